@@ -1,0 +1,127 @@
+#include "game/pairs.h"
+
+#include <algorithm>
+#include <string>
+
+namespace polkano {
+
+Text signedText(int v) {
+  Text out(1, v < 0 ? U'-' : U' ');
+  for (char digit : std::to_string(v < 0 ? -static_cast<long>(v) : static_cast<long>(v)))
+    out.push_back(static_cast<char32_t>(digit));
+  return out;
+}
+
+namespace {
+
+// 1-based position of the first `wanted` at or after position p, 0 when none.
+long findFrom(const Text& text, char32_t wanted, long p) {
+  if (p > static_cast<long>(text.size())) return 0;
+  const size_t at = text.find(wanted, static_cast<size_t>(p - 1));
+  return at == Text::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+bool isVariable(char32_t ch) { return ch == U'a' || ch == U'x' || ch == U'y'; }
+
+}  // namespace
+
+void normaliseText(Text& text) {
+  // Pass 1: a coefficient 1 in front of a variable is not written. Continuing
+  // two places after each "1" keeps the second digit of "11x".
+  // Positions count from 1, as in the rule's own wording.
+  const long lastOfPass1 = static_cast<long>(text.size()) - 1;
+  for (long p = 1; p <= lastOfPass1;) {
+    const long q = findFrom(text, U'1', p);
+    if (q == 0) {
+      ++p;
+      continue;
+    }
+    if (q + 1 <= static_cast<long>(text.size()) && isVariable(text[static_cast<size_t>(q)]))
+      text.erase(static_cast<size_t>(q - 1), 1);
+    p = q + 2;
+  }
+  // Pass 2: a blank sign slot becomes "+", except in the first position.
+  const long lastOfPass2 = static_cast<long>(text.size()) - 1;
+  for (long p = 2; p <= lastOfPass2;) {
+    const long q = findFrom(text, U' ', p);
+    if (q == 0) {
+      ++p;
+      continue;
+    }
+    text[static_cast<size_t>(q - 1)] = U'+';
+    p = q + 2;
+  }
+}
+
+PairTexts pairTexts(int pairForm, int a, int b, int c) {
+  PairTexts t;
+  switch (pairForm) {
+    case 0:
+      if (b < 0) {
+        t.factored = signedText(a) + U"a(x-y)　";
+        t.expanded = signedText(a) + U"ax" + signedText(-a) + U"ay";
+      } else {
+        t.factored = signedText(a) + U"a(x+y)　";
+        t.expanded = signedText(a) + U"ax" + signedText(a) + U"ay";
+      }
+      break;
+    case 1:
+      t.factored = U"(x" + signedText(b) + U")(x" + signedText(c) + U")　";
+      t.expanded = U"x~" + signedText(b + c) + U"x" + signedText(b * c);
+      break;
+    case 2:
+      t.factored = U"(x" + signedText(b) + U")~　";
+      t.expanded = U"x~" + signedText(2 * b) + U"x" + signedText(b * b);
+      break;
+    default:
+      t.factored = U"(x" + signedText(b) + U")(x" + signedText(-b) + U")　";
+      t.expanded = U"x~" + signedText(-(b * b));
+      break;
+  }
+  normaliseText(t.factored);
+  normaliseText(t.expanded);
+  return t;
+}
+
+PairDraw PairDrawer::drawPair(int j, int exprForm) {
+  PairDraw d{};
+  d.pairForm = exprForm == 4 ? drawBelow(random_, 4) : exprForm;
+  auto earlier = [j](const std::array<int16_t, 16>& used, auto&& test) {
+    return std::any_of(used.begin() + 1, used.begin() + j, test);
+  };
+
+  for (;;) {
+    const int r = drawRaw(18);
+    usedA[j] = static_cast<int16_t>(r);
+    if (earlier(usedA, [r](int16_t u) { return u == r; })) continue;
+    d.a = coefficientOf(r);
+    break;
+  }
+
+  const bool differenceOfSquares = d.pairForm == 3;
+  for (;;) {
+    const int r = drawRaw(differenceOfSquares ? 30 : 18);
+    usedB[j] = static_cast<int16_t>(r);
+    // A form-3 pair must not show the product of an earlier pair with -b,
+    // whatever that pair's form.
+    if (earlier(usedB, [r, differenceOfSquares](int16_t u) {
+          return u == r || (differenceOfSquares && coefficientOf(u) == -coefficientOf(r));
+        }))
+      continue;
+    d.b = coefficientOf(r);
+    break;
+  }
+
+  for (;;) {
+    const int r = drawRaw(18);
+    const int c = coefficientOf(r);
+    if (c == d.b || c == -d.b) continue;  // rejected before it is stored
+    usedC[j] = static_cast<int16_t>(r);
+    if (earlier(usedC, [r](int16_t u) { return u == r; })) continue;
+    d.c = c;
+    break;
+  }
+  return d;
+}
+
+}  // namespace polkano

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" --target polkano
+exec build/release/windows/polkano

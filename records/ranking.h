@@ -1,0 +1,59 @@
+#pragma once
+
+// The ranking rules of the score list on plain data: the record file's 75
+// slots and the player's own best times. No window toolkit here.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shared/programValues.h"
+
+namespace polkano {
+
+constexpr int kRanksPerCategory = 5;
+constexpr int kRankedCategoryCount = 15;
+constexpr int kSlotCount = kRankedCategoryCount * kRanksPerCategory;  // 75
+
+// Shown in the row of a new entry until the player types a name.
+inline const std::u32string kNewEntryPlaceholder = U"ここです！";
+
+// One place of a top five: slot = category * 5 + rank.
+struct RecordSlot {
+  int16_t time = kFreeTime;
+  std::u32string name;
+  // The name field on disk was ten zero bytes. Such a field is written back
+  // the same way as long as the name stays empty.
+  bool zeroNameField = false;
+
+  bool operator==(const RecordSlot&) const = default;
+};
+
+using RecordSlots = std::array<RecordSlot, kSlotCount>;
+
+// True for the categories that own a block of the record file (0..14).
+bool isRankedCategory(int category);
+
+// Index of the first (best) slot of a ranked category.
+constexpr int firstSlot(int category) { return category * kRanksPerCategory; }
+
+// Enters newTime into the three own best times, before an equal older time.
+// The third drops out. Nothing changes when all three are better.
+void insertIntoOwnBest(std::array<int16_t, kOwnBestRanks>& ownBest, int16_t newTime);
+
+// Enters newTime with the given name into the category's top five, before an
+// equal older time; the fifth drops out. Returns the slot it took, or nothing
+// when all five times are better (the slots are then unchanged).
+std::optional<int> insertIntoTopFive(RecordSlots& slots, int category, int16_t newTime,
+                                     const std::u32string& name);
+
+// Enters the game just won (values.newTime) into the own best times and the
+// top five of the selected category, with the placeholder name. Returns the
+// entry's slot (its rank is slot % 5) when the time made the top five; then
+// the window shows the prompt and the name box. When it misses the top five,
+// searchUsed becomes 1. Nothing changes without a new time (0), after a hint
+// (searchUsed 1), or at a level without a category.
+std::optional<int> insertNewTime(ProgramValues& values, RecordSlots& slots);
+
+}  // namespace polkano

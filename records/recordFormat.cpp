@@ -1,0 +1,148 @@
+#include "records/recordFormat.h"
+
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtEndian>
+
+namespace polkano {
+
+namespace {
+
+// Every converter is made where it is used: a moved ICU converter of this Qt
+// stops reporting errors.
+constexpr const char* kCodePage = "windows-31j";
+
+constexpr char kSpaceByte = ' ';
+constexpr char kUnknownByte = '?';
+constexpr char16_t kUnknownChar = u'?';
+
+bool isControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+bool isCodePoint(char32_t ch) { return ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF); }
+
+// Input methods of other systems give these marks where code page 932 has a twin.
+char32_t codePageTwin(char32_t ch) {
+  switch (ch) {
+    case 0x301C: return 0xFF5E;  // wave dash
+    case 0x2212: return 0xFF0D;  // minus sign
+    case 0x2014: return 0x2015;  // em dash
+    case 0x2016: return 0x2225;  // double vertical line
+    case 0x00A2: return 0xFFE0;  // cent
+    case 0x00A3: return 0xFFE1;  // pound
+    case 0x00AC: return 0xFFE2;  // not sign
+    default: return ch;
+  }
+}
+
+// ICU writes FC FC (or nothing, for a lone surrogate) for a character the
+// code page lacks; the error flag sticks, so each character is judged by its
+// own bytes.
+QByteArray encodeChar(QStringEncoder& encoder, char32_t ch) {
+  if (!isCodePoint(ch)) return QByteArray(1, kUnknownByte);
+  const char32_t one[1] = {ch};
+  const QByteArray bytes = encoder.encode(QString::fromUcs4(one, 1));
+  if (bytes.isEmpty() || bytes == QByteArrayView("\xFC\xFC")) return QByteArray(1, kUnknownByte);
+  return bytes;
+}
+
+bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrailByte(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Decoding one character's bytes gives U+FFFD or ICU's substitute U+001A when
+// they are no character of the code page.
+QString decodeChar(QStringDecoder& decoder, QByteArrayView bytes) {
+  const QString text = decoder.decode(bytes);
+  if (text.isEmpty() || text == QStringView(u"\uFFFD") || text == QStringView(u"\u001A"))
+    return QString(kUnknownChar);
+  return text;
+}
+
+int16_t readTime(QByteArrayView record) {
+  const int16_t stored = qFromLittleEndian<qint16>(record.data() + kNameFieldSize);
+  return stored <= 0 ? kFreeTime : stored;
+}
+
+}  // namespace
+
+QByteArray encodeName(const std::u32string& name) {
+  std::u32string chars;
+  for (char32_t ch : name) {
+    if (isControl(ch)) continue;
+    chars.push_back(codePageTwin(ch));
+    if (static_cast<int>(chars.size()) == kNameLength) break;
+  }
+
+  QByteArray field;
+  QStringEncoder encoder(kCodePage);
+  for (char32_t ch : chars) {
+    // Without the converter (a Qt built without ICU) only ASCII survives.
+    const QByteArray bytes = encoder.isValid() ? encodeChar(encoder, ch)
+                             : ch < 0x80       ? QByteArray(1, static_cast<char>(ch))
+                                               : QByteArray(1, kUnknownByte);
+    if (field.size() + bytes.size() > kNameFieldSize) break;
+    field += bytes;
+  }
+  field.append(kNameFieldSize - field.size(), kSpaceByte);
+  return field;
+}
+
+std::u32string decodeName(QByteArrayView field) {
+  field = field.first(std::min(field.size(), kNameFieldSize));
+  const qsizetype zero = field.indexOf('\0');
+  if (zero >= 0) field = field.first(zero);
+
+  QString text;
+  QStringDecoder decoder(kCodePage, QStringDecoder::Flag::Stateless);
+  for (qsizetype i = 0; i < field.size();) {
+    const auto b = static_cast<uchar>(field[i]);
+    if (isLeadByte(b) && i + 1 == field.size()) break;  // cut double-byte character
+    const qsizetype length =
+        isLeadByte(b) && isTrailByte(static_cast<uchar>(field[i + 1])) ? 2 : 1;
+    if (decoder.isValid())
+      text += decodeChar(decoder, field.sliced(i, length));
+    else
+      text += b < 0x80 ? QChar(b) : QChar(kUnknownChar);
+    i += length;
+  }
+  return text.toStdU32String();
+}
+
+RecordSlots decodeRecords(QByteArrayView content) {
+  // Bytes beyond the end read as zero.
+  QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
+  padded.append(kRecordsSize - padded.size(), '\0');
+
+  RecordSlots slots;
+  for (int s = 0; s < kSlotCount; ++s) {
+    const QByteArrayView record = QByteArrayView(padded).sliced(s * kRecordSize, kRecordSize);
+    const QByteArrayView nameField = record.first(kNameFieldSize);
+    slots[s].time = readTime(record);
+    slots[s].name = decodeName(nameField);
+    slots[s].zeroNameField = nameField.count('\0') == kNameFieldSize;
+  }
+  return slots;
+}
+
+QByteArray encodeRecords(const RecordSlots& slots) {
+  QByteArray content;
+  content.reserve(kRecordsSize);
+  for (const RecordSlot& slot : slots) {
+    if (slot.zeroNameField && slot.name.empty())
+      content.append(kNameFieldSize, '\0');
+    else
+      content += encodeName(slot.name);
+    char time[2];
+    qToLittleEndian<qint16>(slot.time, time);
+    content.append(time, 2);
+  }
+  return content;
+}
+
+RecordSlots clearedSlots() {
+  RecordSlots slots;
+  for (RecordSlot& slot : slots) slot = RecordSlot{0, {}, false};
+  return slots;
+}
+
+}  // namespace polkano

@@ -1,0 +1,42 @@
+#pragma once
+
+// The bytes of the record file: 75 records of 12 bytes, each a 10-byte name
+// in code page 932 padded with space bytes and a signed 16-bit little-endian
+// time in seconds (0 = no time).
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <string>
+
+#include "records/ranking.h"
+
+namespace polkano {
+
+constexpr qsizetype kNameFieldSize = 10;
+constexpr qsizetype kRecordSize = 12;
+constexpr qsizetype kRecordsSize = kRecordSize * kSlotCount;  // 900
+constexpr int kNameLength = 10;                               // characters of a saved name
+
+// The 10-byte field for a name: its first 10 characters (control characters
+// dropped), converted to code page 932 and padded with space bytes. A
+// character that code page 932 lacks becomes "?"; a double-byte character
+// that would straddle the 10th byte is dropped.
+QByteArray encodeName(const std::u32string& name);
+
+// The name held by a field (at most 10 bytes are looked at). A zero byte ends
+// the name; trailing blanks stay; a byte that is no character shows as "?"; a
+// lead byte at the end (a cut double-byte character) is dropped.
+std::u32string decodeName(QByteArrayView field);
+
+// The 75 slots held by the first 900 bytes of content. Records beyond the end
+// are empty; a time of 0 or below reads as a free place (3600).
+RecordSlots decodeRecords(QByteArrayView content);
+
+// The 900 bytes of the 75 slots. An empty name that was read from ten zero
+// bytes goes back as ten zero bytes.
+QByteArray encodeRecords(const RecordSlots& slots);
+
+// What clearing writes: 75 records with a blank name and time 0.
+RecordSlots clearedSlots();
+
+}  // namespace polkano

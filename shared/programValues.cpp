@@ -1,0 +1,24 @@
+#include "shared/programValues.h"
+
+namespace polkano {
+
+ProgramValues::ProgramValues() {
+  for (auto& ranks : ownBest) ranks.fill(kFreeTime);
+}
+
+int rowCountForLevel(int level) { return 4 * level - 1; }
+
+int category(int level, int exprForm) { return (level - 2) * kFormCount + exprForm; }
+
+const std::u32string& levelName(int level) {
+  static const std::array<std::u32string, kLevelCount> names = {U"練習", U"初級", U"中級", U"上級"};
+  return names.at(static_cast<size_t>(level - 1));
+}
+
+const std::u32string& formLabel(int exprForm) {
+  static const std::array<std::u32string, kFormCount> labels = {
+      U"M(x+y)", U"(x+a)(x+b)", U"(a+b)~(a-b)~", U"(a+b)(a-b)", U"すべて"};
+  return labels.at(static_cast<size_t>(exprForm));
+}
+
+}  // namespace polkano

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace polkano::testing {
+
+// Replays given values; running dry is a test failure.
+class ScriptedRandom final : public RandomSource {
+ public:
+  double next() override {
+    if (values.empty()) {
+      ADD_FAILURE() << "random source ran dry";
+      return 0.0;
+    }
+    const double v = values.front();
+    values.pop_front();
+    return v;
+  }
+  // A value that floor(R x range) - range / 2 turns into raw draw r.
+  void raw(int r, int range = 18) { values.push_back((r + range / 2 + 0.5) / range); }
+  // A value that floor(R x n) turns into k.
+  void below(int k, int n) { values.push_back((k + 0.5) / n); }
+  std::deque<double> values;
+};
+
+class FakeClock final : public Clock {
+ public:
+  double seconds() override { return now; }
+  double now = 1000.0;
+};
+
+// Mirrors the block buttons and records every other request in order.
+class FakeView final : public GameView {
+ public:
+  struct Button {
+    bool visible = true;
+    bool bold = false, italic = false, underline = false;
+    Text caption;
+  };
+
+  void setBlockVisible(int i, bool v) override { button(i).visible = v; }
+  void setBlockCaption(int i, const Text& c) override { button(i).caption = c; }
+  void setBlockBold(int i, bool on) override { button(i).bold = on; }
+  void setBlockItalic(int i, bool on) override { button(i).italic = on; }
+  void setBlockUnderline(int i, bool on) override { button(i).underline = on; }
+  void focusStartButton() override { events.push_back("focus"); }
+  void setFormCaption(const Text& c) override { formCaption = c; }
+  void setClockCaption(const Text& c) override { clockCaption = c; }
+  void setTimerInterval(int ms) override {
+    interval = ms;
+    events.push_back("timer " + std::to_string(ms));
+  }
+  void showMessage(const Text& text, const Text& title, MessageIcon) override {
+    events.push_back("message " + narrow(title));
+    lastMessage = text;
+    if (onMessage) onMessage();
+  }
+  void openScoreListModal() override { events.push_back("score list"); }
+
+  Button& button(int i) {
+    EXPECT_TRUE(i >= 0 && i < kBlockCount) << "button index " << i;
+    return buttons.at(static_cast<size_t>(i));
+  }
+  static std::string narrow(const Text& t) {
+    std::string out;
+    for (char32_t ch : t) out += ch < 128 ? static_cast<char>(ch) : '?';
+    return out;
+  }
+
+  std::array<Button, kBlockCount> buttons{};
+  std::vector<std::string> events;
+  Text formCaption, clockCaption, lastMessage;
+  int interval = 0;
+  std::function<void()> onMessage;
+};
+
+// A game with its fakes, and a way to lay out a position column by column.
+struct GameFixture : ::testing::Test {
+  ProgramValues values;
+  ScriptedRandom random;
+  FakeClock clock;
+  FakeView view;
+  Game game{values, random, clock, view};
+
+  // Deals a real game with a seeded generator, for tests that only need a
+  // dealt position to overwrite.
+  void dealSeeded(int level, uint64_t seed = 7) {
+    SplitMix64 seeded(seed);
+    random.values.clear();
+    for (int i = 0; i < 20000; ++i) random.values.push_back(seeded.next());
+    game.state().model.rowCount = rowCountForLevel(level);
+    values.level = static_cast<int16_t>(level);
+    game.dealNewGame();
+  }
+
+  // columns[c] lists the codes of column c from row 0 upward; the rest is
+  // EMPTY. Texts are "F<j>" / "E<j>" so moves can be followed.
+  void layOut(int rowCount, const std::vector<std::vector<int>>& columns) {
+    dealSeeded(1);
+    GameState& s = game.state();
+    s.model.rowCount = rowCount;
+    for (int c = 0; c <= 4; ++c)
+      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = s.model.startBoard(c, r) = EMPTY;
+    for (int j = 1; j <= 15; ++j) s.pairText[static_cast<size_t>(j)] = {label(j), label(-j)};
+    for (size_t c = 0; c < columns.size(); ++c)
+      for (size_t r = 0; r < columns[c].size(); ++r) {
+        const auto code = static_cast<int16_t>(columns[c][r]);
+        const int col = static_cast<int>(c), row = static_cast<int>(r);
+        s.model.board(col, row) = s.model.startBoard(col, row) = code;
+        s.model.blockText(col, row) = label(code);
+        if (row < 15) s.model.startText(col, row) = label(code);
+      }
+    game.refreshBoard();
+    view.events.clear();
+  }
+
+  static Text label(int code) {
+    std::string s = (code > 0 ? "F" : "E") + std::to_string(code > 0 ? code : -code);
+    return Text(s.begin(), s.end());
+  }
+
+  // The codes of column c from row 0 up to the first EMPTY.
+  std::vector<int> column(int c) const {
+    std::vector<int> out;
+    const BoardModel& m = game.state().model;
+    for (int r = 0; r < m.rowCount && m.board(c, r) != EMPTY; ++r) out.push_back(m.board(c, r));
+    return out;
+  }
+
+  void press(int column, int row) { game.pressBlock(blockIndex(column, row)); }
+};
+
+}  // namespace polkano::testing
