@@ -1,0 +1,349 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "player.h"
+#include "windows/blockButton.h"
+#include "windows/fonts.h"
+#include "windows/form1.h"
+
+using namespace polkano;
+
+namespace {
+
+class ManualClock final : public Clock {
+ public:
+  double seconds() override { return now; }
+  double now = 500.0;
+};
+
+// A main window with its own values, a seeded generator and a hand-set clock.
+struct Window {
+  explicit Window(uint64_t seed = 1) : random(seed), form(values, random, clock) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+  }
+  template <typename T>
+  T* find(const QString& name) {
+    T* child = form.findChild<T*>(name);
+    if (!child) qFatal("no control named %s", qPrintable(name));
+    return child;
+  }
+  QPushButton* button(const char* name) { return find<QPushButton>(QString::fromLatin1(name)); }
+  QAction* item(const QString& name) { return find<QAction>(name); }
+  BlockButton* suu(int index) { return form.block(index); }
+  QTimer* timer() { return find<QTimer>(QStringLiteral("Timer1")); }
+  // Opens a top-level menu as a player would, so its enabling rules run.
+  void openMenu(const char* name) {
+    QMenu* menu = find<QMenu>(QString::fromLatin1(name));
+    menu->popup(form.mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+  }
+  void pressBlock(int index, Qt::MouseButton mouse = Qt::LeftButton) {
+    QTest::mousePress(suu(index), mouse);
+    QTest::mouseRelease(suu(index), mouse);
+  }
+  // Lays out a position (codes per column from row 0 up) on a dealt board.
+  void layOut(int level, const std::vector<std::vector<int>>& columns) {
+    item(QStringLiteral("kyu_%1").arg(level - 1))->trigger();
+    if (!form.game().state().dealt) button("Command1")->click();
+    GameState& s = form.game().state();
+    for (int c = 0; c <= 4; ++c)
+      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
+    for (size_t c = 0; c < columns.size(); ++c)
+      for (size_t r = 0; r < columns[c].size(); ++r) {
+        const int code = columns[c][r];
+        const int column = static_cast<int>(c), row = static_cast<int>(r);
+        s.model.board(column, row) = static_cast<int16_t>(code);
+        s.model.blockText(column, row) = s.pairText[static_cast<size_t>(std::abs(code))][code > 0 ? 0 : 1];
+      }
+    form.game().refreshBoard();
+  }
+
+  ProgramValues values;
+  SplitMix64 random;
+  ManualClock clock;
+  Form1 form;
+};
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { installFontSubstitutes(); }
+
+  void startState() {
+    Window w;
+    QVERIFY(w.form.windowTitle().startsWith(QStringLiteral("ポルカノ　展開・因数分解(")));
+    QVERIFY(w.form.windowTitle().endsWith(QLatin1Char(')')));
+    QWidget* client = w.form.centralWidget();
+    QCOMPARE(client->size(), QSize(535, 557));
+    QCOMPARE(client->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(w.form.size(), w.form.minimumSize());
+    QCOMPARE(w.form.size(), w.form.maximumSize());
+
+    const struct {
+      const char* name;
+      QString caption;
+      QRect geometry;
+    } commands[] = {
+        {"Command1", QStringLiteral("スタート：初級"), QRect(8, 8, 129, 33)},
+        {"Command3", QStringLiteral("式の形"), QRect(152, 8, 113, 33)},
+        {"Command4", QStringLiteral("Time:  0:00:00"), QRect(328, 8, 137, 33)},
+        {"Command5", QStringLiteral("終了"), QRect(480, 8, 49, 33)},
+    };
+    for (const auto& c : commands) {
+      QCOMPARE(w.button(c.name)->text(), c.caption);
+      QCOMPARE(w.button(c.name)->geometry(), c.geometry);
+    }
+    for (int i = 0; i < kBlockCount; ++i) {
+      BlockButton* b = w.find<BlockButton>(QStringLiteral("suu_%1").arg(i));
+      QCOMPARE(b->text(), QStringLiteral(" %1").arg(i));
+      QCOMPARE(b->geometry(), QRect(8 + 130 * (i / 15), 512 - 33 * (i % 15), 130, 33));
+      QVERIFY(b->isVisible());
+      QCOMPARE(b->font().family(), QString::fromUtf8(kGothicFamily));
+      QCOMPARE(b->font().pointSizeF(), 14.25);
+    }
+    QCOMPARE(w.suu(59)->geometry().topLeft(), QPoint(398, 50));  // 5970, 750 twips
+    QCOMPARE(w.suu(15)->geometry().topLeft(), QPoint(138, 512));  // 2070, 7680 twips
+    for (int i = 0; i < kLevelCount; ++i)
+      QCOMPARE(w.item(QStringLiteral("kyu_%1").arg(i))->isChecked(), i == 1);
+    for (int i = 0; i < kFormCount; ++i)
+      QCOMPARE(w.item(QStringLiteral("en_%1").arg(i))->isChecked(), i == 0);
+    QVERIFY(!w.timer()->isActive());
+
+    w.openMenu("m1");
+    QVERIFY(!w.item(QStringLiteral("m1b"))->isEnabled());
+    w.openMenu("m5");
+    QVERIFY(!w.item(QStringLiteral("m5a"))->isEnabled());
+    QVERIFY(!w.item(QStringLiteral("m5b"))->isEnabled());
+
+    // Focus order: Command1, Command3, Command4, the blocks, Command5.
+    QCOMPARE(w.button("Command1")->nextInFocusChain(), w.button("Command3"));
+    QCOMPARE(w.button("Command4")->nextInFocusChain(), w.suu(0));
+    QCOMPARE(w.suu(59)->nextInFocusChain(), w.button("Command5"));
+
+    // Presses on the numbered buttons before a deal change nothing.
+    w.pressBlock(0);
+    w.pressBlock(15, Qt::RightButton);
+    QVERIFY(!w.suu(0)->isItalic());
+    QCOMPARE(w.suu(0)->text(), QStringLiteral(" 0"));
+  }
+
+  void menusHaveTheirCaptionsInOrder() {
+    Window w;
+    const QStringList expected = {
+        QStringLiteral("スタート|開始|再開|-|一覧|-|終了"),
+        QStringLiteral("レベル|練習|初級|中級|上級"),
+        QStringLiteral("式の形|M(x+y)|(x+a)(x+b)|(a+b)~(a-b)~|(a+b)(a-b)|すべて"),
+        QStringLiteral("ヘルプ|サーチ|１つ前|-|説明"),
+    };
+    QStringList seen;
+    for (QAction* top : w.form.menuBar()->actions()) {
+      QStringList parts = {top->text()};
+      for (QAction* a : top->menu()->actions()) parts << (a->isSeparator() ? "-" : a->text());
+      seen << parts.join(QLatin1Char('|'));
+    }
+    QCOMPARE(seen, expected);
+  }
+
+  void levelSelection_data() {
+    QTest::addColumn<int>("kyu");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("練習") << 0 << QStringLiteral("スタート：練習") << 3;
+    QTest::newRow("初級") << 1 << QStringLiteral("スタート：初級") << 7;
+    QTest::newRow("中級") << 2 << QStringLiteral("スタート：中級") << 11;
+    QTest::newRow("上級") << 3 << QStringLiteral("スタート:上級") << 15;
+  }
+  void levelSelection() {
+    QFETCH(int, kyu);
+    QFETCH(QString, caption);
+    QFETCH(int, rows);
+    Window w;
+    w.item(QStringLiteral("kyu_%1").arg(kyu))->trigger();
+    QCOMPARE(w.button("Command1")->text(), caption);
+    for (int i = 0; i < kLevelCount; ++i)
+      QCOMPARE(w.item(QStringLiteral("kyu_%1").arg(i))->isChecked(), i == kyu);
+    const bool dealt = kyu != 1;  // 初級 is already in force: nothing is dealt
+    QCOMPARE(w.timer()->isActive(), dealt);
+    for (int i = 0; i < kBlockCount; ++i) {
+      QCOMPARE(w.suu(i)->isVisible(), !dealt || i % 15 < rows);
+      if (!dealt) QCOMPARE(w.suu(i)->text(), QStringLiteral(" %1").arg(i));
+    }
+    if (dealt) {
+      QCOMPARE(w.button("Command3")->text(), QStringLiteral("M(x+y)"));
+      QCOMPARE(w.timer()->interval(), 200);
+    }
+    // Choosing it again deals nothing.
+    const QString before = w.suu(0)->text();
+    w.item(QStringLiteral("kyu_%1").arg(kyu))->trigger();
+    QCOMPARE(w.suu(0)->text(), before);
+    QVERIFY(w.item(QStringLiteral("kyu_%1").arg(kyu))->isChecked());
+  }
+
+  void formSelection() {
+    Window w;
+    w.item(QStringLiteral("en_0"))->trigger();  // in force: no deal
+    QVERIFY(!w.timer()->isActive());
+    QVERIFY(w.item(QStringLiteral("en_0"))->isChecked());
+    for (int form = 1; form <= 4; ++form) {
+      w.item(QStringLiteral("en_%1").arg(form))->trigger();
+      for (int i = 0; i < kFormCount; ++i)
+        QCOMPARE(w.item(QStringLiteral("en_%1").arg(i))->isChecked(), i == form);
+      QCOMPARE(w.button("Command3")->text(), QString::fromStdU32String(formLabel(form)));
+      QCOMPARE(w.values.exprForm, form);
+      QVERIFY(w.timer()->isActive());
+      // Every shown block carries its cell's text, bold exactly for expansions.
+      const BoardModel& m = w.form.game().state().model;
+      for (int i = 0; i < kBlockCount; ++i) {
+        if (rowOf(i) >= m.rowCount) continue;
+        const int code = m.board(columnOf(i), rowOf(i));
+        QCOMPARE(w.suu(i)->text(), QString::fromStdU32String(m.blockText(columnOf(i), rowOf(i))));
+        QCOMPARE(w.suu(i)->isBold(), code < 0);
+      }
+    }
+  }
+
+  void clockTicksFromTheDeal() {
+    Window w;
+    w.clock.now = 100.4;
+    w.button("Command1")->click();
+    w.clock.now = 165.6;  // 65.2 s after the deal at 100
+    QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:06"), 2000);
+  }
+
+  // A whole game at 練習 by mouse presses alone, right button included.
+  void winAtPracticeLevel() {
+    Window w(5);
+    w.item(QStringLiteral("kyu_0"))->trigger();
+    BoxAnswerer answerer;
+    bool timerWasStopped = false;
+    answerer.whileOpen = [&] { timerWasStopped = !w.timer()->isActive(); };
+    Game& game = w.form.game();
+    game.checkBoard();  // the first hint pair of the dealt position
+    Qt::MouseButton mouse = Qt::RightButton;
+    for (int move = 0; move < 6 && w.form.game().state().hintB != kNoBlock; ++move) {
+      const int a = game.state().hintA, b = game.state().hintB;
+      w.pressBlock(a, mouse);
+      QVERIFY(w.suu(a)->isItalic());
+      w.pressBlock(b, mouse);
+      mouse = mouse == Qt::RightButton ? Qt::LeftButton : Qt::MiddleButton;
+      if (game.state().moveNo == 1) break;
+      QVERIFY(w.button("Command1")->hasFocus());
+    }
+    if (game.state().moveNo != 1) QSKIP("this deal ran into a dead end");
+    QCOMPARE(answerer.seen.size(), size_t(1));
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("いい"));
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("おめでとう"));
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+    QVERIFY(timerWasStopped);
+    QCOMPARE(w.values.newTime, 0);
+    for (int i = 0; i < kBlockCount; ++i) QVERIFY(!w.suu(i)->isVisible());
+    w.openMenu("m1");
+    QVERIFY(!w.item(QStringLiteral("m1b"))->isEnabled());
+    w.openMenu("m5");
+    QVERIFY(!w.item(QStringLiteral("m5a"))->isEnabled());
+    QVERIFY(!w.item(QStringLiteral("m5b"))->isEnabled());
+  }
+
+  void deadEndThenUndoAndRestart() {
+    Window w;
+    // Removing 9 and -9 leaves pairs that never lie in line.
+    w.layOut(1, {{1, 2, 9}, {3, 4, -9}, {-2, -1}, {-4, -3}});
+    BoxAnswerer answerer;
+    bool clockRanWhileOpen = false;
+    answerer.whileOpen = [&] { clockRanWhileOpen = w.timer()->isActive(); };
+    w.pressBlock(blockIndex(0, 2));
+    w.pressBlock(blockIndex(1, 2));
+    QTRY_COMPARE(answerer.seen.size(), size_t(1));
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("ダメ"));
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("もうできません"));
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+    QVERIFY(clockRanWhileOpen);
+    QVERIFY(!w.timer()->isActive());
+    QVERIFY(!w.suu(blockIndex(0, 2))->isVisible());
+
+    w.openMenu("m1");
+    QVERIFY(w.item(QStringLiteral("m1b"))->isEnabled());
+    w.openMenu("m5");
+    QVERIFY(!w.item(QStringLiteral("m5a"))->isEnabled());
+    QVERIFY(w.item(QStringLiteral("m5b"))->isEnabled());
+    w.button("Command3")->click();  // no hint known: nothing happens
+    QCOMPARE(w.values.searchUsed, 0);
+
+    w.item(QStringLiteral("m5b"))->trigger();  // undo
+    QVERIFY(w.suu(blockIndex(0, 2))->isVisible());
+    QVERIFY(w.timer()->isActive());
+    w.openMenu("m5");
+    QVERIFY(!w.item(QStringLiteral("m5b"))->isEnabled());
+
+    w.pressBlock(blockIndex(0, 2));
+    w.pressBlock(blockIndex(1, 2));
+    QTRY_COMPARE(answerer.seen.size(), size_t(2));
+    w.item(QStringLiteral("m1b"))->trigger();  // restart: the dealt position, clock running
+    QVERIFY(w.timer()->isActive());
+    QCOMPARE(w.timer()->interval(), 200);
+    QCOMPARE(w.form.game().state().moveNo, 1);
+  }
+
+  void hintUnderlinesThePair() {
+    Window w;
+    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
+    w.button("Command3")->click();  // right after a deal: nothing
+    QCOMPARE(w.values.searchUsed, 0);
+    w.pressBlock(blockIndex(0, 0));
+    w.pressBlock(blockIndex(1, 0));
+    w.openMenu("m5");
+    QVERIFY(w.item(QStringLiteral("m5a"))->isEnabled());
+    w.item(QStringLiteral("m5a"))->trigger();
+    QCOMPARE(w.values.searchUsed, 1);
+    const GameState& s = w.form.game().state();
+    QVERIFY(w.suu(s.hintA)->isUnderlined());
+    QVERIFY(w.suu(s.hintB)->isUnderlined());
+    const int a = s.hintA, b = s.hintB;
+    // A wrong second pick clears both marks; the hint stays used.
+    w.pressBlock(blockIndex(0, 0));
+    w.pressBlock(blockIndex(0, 1));
+    QVERIFY(!w.suu(a)->isUnderlined());
+    QVERIFY(!w.suu(b)->isUnderlined());
+    w.item(QStringLiteral("m1b"))->trigger();
+    QCOMPARE(w.values.searchUsed, 1);
+  }
+
+  void keyboardAndAccessibilityPressesPick() {
+    Window w;
+    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
+    w.suu(0)->setFocus();
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QVERIFY(w.suu(0)->isItalic());
+    w.suu(15)->click();  // what an assistive press does
+    QCOMPARE(w.form.game().state().moveNo, 2);
+    QVERIFY(w.button("Command1")->hasFocus());
+  }
+
+  void screenshot() {
+    Window w(42);
+    w.item(QStringLiteral("kyu_3"))->trigger();
+    w.item(QStringLiteral("en_4"))->trigger();
+    const QString path = QStringLiteral("form1.png");
+    QVERIFY(w.form.grab().save(path));
+    qInfo("main window rendered to %s", qPrintable(QFileInfo(path).absoluteFilePath()));
+    // Every expression fits its block (the trailing ideographic blank draws nothing).
+    for (int i = 0; i < kBlockCount; ++i) {
+      BlockButton* b = w.suu(i);
+      QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text().trimmed()) <= b->width() - 6,
+               qPrintable(b->text()));
+    }
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

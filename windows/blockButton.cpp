@@ -1,0 +1,58 @@
+#include "windows/blockButton.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace polkano {
+
+BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), index_(index) {
+  setObjectName(QStringLiteral("suu_%1").arg(index));
+  setAutoDefault(false);
+  connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
+}
+
+template <typename Change>
+void BlockButton::changeFont(Change change) {
+  QFont f = font();
+  change(f);
+  if (f != font()) setFont(f);
+}
+
+void BlockButton::setBold(bool on) {
+  changeFont([on](QFont& f) { f.setBold(on); });
+}
+void BlockButton::setItalic(bool on) {
+  changeFont([on](QFont& f) { f.setItalic(on); });
+}
+void BlockButton::setUnderline(bool on) {
+  changeFont([on](QFont& f) { f.setUnderline(on); });
+}
+
+// The pick happens on the press itself, for every mouse button; the button
+// never goes through its own click cycle, so a removal that hides it or a
+// message box that opens meanwhile leaves no half-finished click behind.
+void BlockButton::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  emit picked(index_);
+}
+
+void BlockButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void BlockButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->accept();
+    if (!event->isAutoRepeat()) emit picked(index_);
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void BlockButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->accept();
+    return;
+  }
+  QPushButton::keyReleaseEvent(event);
+}
+
+}  // namespace polkano

@@ -1,0 +1,33 @@
+#include "windows/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace polkano {
+
+const char* const kGothicFamily = "ＭＳ Ｐゴシック";
+
+void installFontSubstitutes() {
+  // Metric-compatible first, so every expression fits its block as drawn.
+  QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")};
+  const QStringList available = QFontDatabase::families(QFontDatabase::Japanese);
+  bool haveKnown = false;
+  for (const QString& family : substitutes) haveKnown = haveKnown || available.contains(family);
+  if (!haveKnown) {
+    for (const QString& family : available)
+      if (!family.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) &&
+          !family.contains(QStringLiteral("明朝")))
+        substitutes.append(family);
+  }
+  QFont::insertSubstitutions(QString::fromUtf8(kGothicFamily), substitutes);
+}
+
+QFont gothicFont(qreal points) {
+  QFont font(QString::fromUtf8(kGothicFamily));
+  font.setPointSizeF(points);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+}  // namespace polkano

@@ -1,0 +1,246 @@
+#include "windows/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "windows/blockButton.h"
+#include "windows/fonts.h"
+#include "windows/qtext.h"
+
+namespace polkano {
+
+namespace {
+
+// Design positions are in twips; 15 twips are one pixel.
+constexpr int px(int twips) { return twips / 15; }
+
+constexpr int kClientWidth = px(8025);   // 535
+constexpr int kClientHeight = px(8355);  // 557
+constexpr qreal kButtonPoints = 14.25;
+const QColor kDarkGreen(0, 128, 0);
+
+// The first block, suu(0): column 0, row 0.
+constexpr int kBlockLeft = px(120), kBlockTop = px(7680);
+constexpr int kBlockWidth = px(1950), kBlockHeight = px(495);
+
+const char32_t* const kStartCaptions[kLevelCount] = {U"スタート：練習", U"スタート：初級",
+                                                     U"スタート：中級", U"スタート:上級"};
+
+}  // namespace
+
+Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent)
+    : QMainWindow(parent), values_(values), game_(values, random, clock, *this) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("ポルカノ　展開・因数分解(制作：ポルカノ開発チーム)"));
+  buildControls();
+  buildMenus();
+  // A fixed window: the blocks are laid out in pixels.
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  move(px(690), px(630));
+
+  // Start-up values: the selection starts at 初級 and M(x+y), the own best
+  // times are free places, nothing is dealt yet.
+  for (auto& ranks : values_.ownBest) ranks.fill(kFreeTime);
+  values_.level = 2;
+  game_.state().model.rowCount = rowCountForLevel(values_.level);
+  kyu_[1]->setChecked(true);
+  en_[0]->setChecked(true);
+  game_.state().moveNo = 1;
+  game_.state().hintB = kNoBlock;
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setAutoFillBackground(true);
+  QPalette palette = client->palette();
+  palette.setColor(QPalette::Window, kDarkGreen);
+  client->setPalette(palette);
+  setCentralWidget(client);
+
+  const QFont buttonFont = gothicFont(kButtonPoints);
+  auto makeButton = [&](const char* name, const QString& caption, int left, int top, int width) {
+    auto* button = new QPushButton(caption, client);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(buttonFont);
+    button->setGeometry(px(left), px(top), px(width), px(495));
+    button->setAutoDefault(false);
+    return button;
+  };
+  command1_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
+  command3_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
+  command4_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
+  command5_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
+  connect(command1_, &QPushButton::clicked, this, [this] { game_.dealNewGame(); });
+  connect(command3_, &QPushButton::clicked, this, [this] { game_.showHint(); });
+  connect(command4_, &QPushButton::clicked, this, &Form1::openScoreList);
+  connect(command5_, &QPushButton::clicked, this, &Form1::endProgram);
+
+  for (int index = 0; index < kBlockCount; ++index) {
+    auto* button = new BlockButton(index, client);
+    button->setFont(buttonFont);
+    const int column = columnOf(index), row = rowOf(index);
+    button->setGeometry(kBlockLeft + column * kBlockWidth, kBlockTop - row * kBlockHeight,
+                        kBlockWidth, kBlockHeight);
+    button->setText(QStringLiteral(" %1").arg(index));
+    connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
+    suu_[static_cast<size_t>(index)] = button;
+  }
+
+  QWidget::setTabOrder(command1_, command3_);
+  QWidget::setTabOrder(command3_, command4_);
+  QWidget* previous = command4_;
+  for (BlockButton* button : suu_) {
+    QWidget::setTabOrder(previous, button);
+    previous = button;
+  }
+  QWidget::setTabOrder(previous, command5_);
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  connect(timer1_, &QTimer::timeout, this, [this] { game_.tick(); });
+}
+
+void Form1::buildMenus() {
+  auto addMenu = [this](const char* name, const QString& title) {
+    QMenu* menu = menuBar()->addMenu(title);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+  };
+  auto addItem = [this](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto addSeparator = [](QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+  };
+
+  QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
+  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this,
+          [this] { game_.dealNewGame(); });
+  m1b_ = addItem(m1, "m1b", QStringLiteral("再開"));
+  connect(m1b_, &QAction::triggered, this, [this] { game_.restart(); });
+  addSeparator(m1, "s1");
+  connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
+          &Form1::openScoreList);
+  addSeparator(m1, "s2");
+  connect(addItem(m1, "m1d", QStringLiteral("終了")), &QAction::triggered, this,
+          &Form1::endProgram);
+  connect(m1, &QMenu::aboutToShow, this, [this] { m1b_->setEnabled(game_.canRestart()); });
+
+  QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
+  for (int i = 0; i < kLevelCount; ++i) {
+    QAction* item = addItem(m2, "", toQString(levelName(i + 1)));
+    item->setObjectName(QStringLiteral("kyu_%1").arg(i));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, i] { selectLevel(i); });
+    kyu_[static_cast<size_t>(i)] = item;
+  }
+
+  QMenu* m4 = addMenu("m4", QStringLiteral("式の形"));
+  for (int i = 0; i < kFormCount; ++i) {
+    QAction* item = addItem(m4, "", toQString(formLabel(i)));
+    item->setObjectName(QStringLiteral("en_%1").arg(i));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, i] { selectForm(i); });
+    en_[static_cast<size_t>(i)] = item;
+  }
+
+  QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
+  m5a_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
+  connect(m5a_, &QAction::triggered, this, [this] { game_.showHint(); });
+  m5b_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
+  connect(m5b_, &QAction::triggered, this, [this] { game_.undo(); });
+  addSeparator(m5, "s3");
+  connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
+          &Form1::openHelp);
+  connect(m5, &QMenu::aboutToShow, this, [this] {
+    m5a_->setEnabled(game_.canHint());
+    m5b_->setEnabled(game_.canUndo());
+  });
+}
+
+void Form1::selectLevel(int kyuIndex) {
+  for (QAction* item : kyu_) item->setChecked(false);
+  command1_->setText(QString::fromStdU32String(kStartCaptions[kyuIndex]));
+  kyu_[static_cast<size_t>(kyuIndex)]->setChecked(true);
+  game_.selectLevel(kyuIndex + 1);
+}
+
+void Form1::selectForm(int enIndex) {
+  game_.selectForm(enIndex);  // deals when the form changed
+  markFormMenu();
+}
+
+void Form1::markFormMenu() {
+  for (QAction* item : en_) item->setChecked(false);
+  en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
+}
+
+void Form1::openScoreList() {
+  values_.newTime = 0;
+  // The score list window arrives with the record file.
+}
+
+void Form1::openHelp() {
+  // The help window arrives with its own change.
+}
+
+void Form1::endProgram() {
+  // Ends at once with every window; nothing is saved.
+  QApplication::closeAllWindows();
+  QApplication::quit();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QApplication::quit();
+}
+
+// ---- GameView ---------------------------------------------------------------
+
+void Form1::setBlockVisible(int index, bool visible) { block(index)->setVisible(visible); }
+
+void Form1::setBlockCaption(int index, const Text& caption) {
+  block(index)->setText(toQString(caption));
+}
+
+void Form1::setBlockBold(int index, bool on) { block(index)->setBold(on); }
+void Form1::setBlockItalic(int index, bool on) { block(index)->setItalic(on); }
+void Form1::setBlockUnderline(int index, bool on) { block(index)->setUnderline(on); }
+void Form1::focusStartButton() { command1_->setFocus(Qt::OtherFocusReason); }
+void Form1::setFormCaption(const Text& caption) { command3_->setText(toQString(caption)); }
+void Form1::setClockCaption(const Text& caption) { command4_->setText(toQString(caption)); }
+
+void Form1::setTimerInterval(int milliseconds) {
+  // A zero-interval QTimer would fire continuously: 0 means stopped.
+  if (milliseconds <= 0) {
+    timer1_->stop();
+    return;
+  }
+  if (!timer1_->isActive() || timer1_->interval() != milliseconds) timer1_->start(milliseconds);
+}
+
+void Form1::showMessage(const Text& text, const Text& title, MessageIcon icon) {
+  QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::Warning,
+                  toQString(title), toQString(text), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("messageBox"));
+  box.exec();
+}
+
+void Form1::openScoreListModal() {
+  // The score list window arrives with the record file.
+}
+
+}  // namespace polkano

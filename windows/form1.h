@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+
+#include "game/game.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace polkano {
+
+class BlockButton;
+
+// The main window: the stack of 60 block buttons, four command buttons,
+// the menus and the clock. It routes every command to the game core.
+class Form1 final : public QMainWindow, private GameView {
+  Q_OBJECT
+ public:
+  Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  Game& game() { return game_; }
+  BlockButton* block(int index) const { return suu_[static_cast<size_t>(index)]; }
+
+  // Clears the form check marks and checks en(exprForm).
+  void markFormMenu();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void selectLevel(int kyuIndex);
+  void selectForm(int enIndex);
+  void openScoreList();
+  void openHelp();
+  void endProgram();
+
+  // GameView
+  void setBlockVisible(int index, bool visible) override;
+  void setBlockCaption(int index, const Text& caption) override;
+  void setBlockBold(int index, bool on) override;
+  void setBlockItalic(int index, bool on) override;
+  void setBlockUnderline(int index, bool on) override;
+  void focusStartButton() override;
+  void setFormCaption(const Text& caption) override;
+  void setClockCaption(const Text& caption) override;
+  void setTimerInterval(int milliseconds) override;
+  void showMessage(const Text& text, const Text& title, MessageIcon icon) override;
+  void openScoreListModal() override;
+
+  ProgramValues& values_;
+  Game game_;
+  std::array<BlockButton*, kBlockCount> suu_{};
+  QPushButton* command1_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command4_ = nullptr;
+  QPushButton* command5_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  std::array<QAction*, kLevelCount> kyu_{};
+  std::array<QAction*, kFormCount> en_{};
+  QAction* m1b_ = nullptr;
+  QAction* m5a_ = nullptr;
+  QAction* m5b_ = nullptr;
+};
+
+}  // namespace polkano
