@@ -45,7 +45,7 @@ void insertIntoOwnBest(std::array<int16_t, kOwnBestRanks>& ownBest, int16_t newT
 // Enters newTime with the given name into the category's top five, before an
 // equal older time; the fifth drops out. Returns the slot it took, or nothing
 // when all five times are better (the slots are then unchanged).
-std::optional<int> insertIntoTopFive(RecordSlots& slots, int category, int16_t newTime,
+std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t newTime,
                                      const std::u32string& name);
 
 // Enters the game just won (values.newTime) into the own best times and the
@@ -54,6 +54,6 @@ std::optional<int> insertIntoTopFive(RecordSlots& slots, int category, int16_t n
 // the window shows the prompt and the name box. When it misses the top five,
 // searchUsed becomes 1. Nothing changes without a new time (0), after a hint
 // (searchUsed 1), or at a level without a category.
-std::optional<int> insertNewTime(ProgramValues& values, RecordSlots& slots);
+std::optional<int> insertNewTime(ProgramValues& values, RecordSlots& table);
 
 }  // namespace polkano

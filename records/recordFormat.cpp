@@ -113,21 +113,21 @@ RecordSlots decodeRecords(QByteArrayView content) {
   QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
   padded.append(kRecordsSize - padded.size(), '\0');
 
-  RecordSlots slots;
+  RecordSlots table;
   for (int s = 0; s < kSlotCount; ++s) {
     const QByteArrayView record = QByteArrayView(padded).sliced(s * kRecordSize, kRecordSize);
     const QByteArrayView nameField = record.first(kNameFieldSize);
-    slots[s].time = readTime(record);
-    slots[s].name = decodeName(nameField);
-    slots[s].zeroNameField = nameField.count('\0') == kNameFieldSize;
+    table[s].time = readTime(record);
+    table[s].name = decodeName(nameField);
+    table[s].zeroNameField = nameField.count('\0') == kNameFieldSize;
   }
-  return slots;
+  return table;
 }
 
-QByteArray encodeRecords(const RecordSlots& slots) {
+QByteArray encodeRecords(const RecordSlots& table) {
   QByteArray content;
   content.reserve(kRecordsSize);
-  for (const RecordSlot& slot : slots) {
+  for (const RecordSlot& slot : table) {
     if (slot.zeroNameField && slot.name.empty())
       content.append(kNameFieldSize, '\0');
     else
@@ -140,9 +140,9 @@ QByteArray encodeRecords(const RecordSlots& slots) {
 }
 
 RecordSlots clearedSlots() {
-  RecordSlots slots;
-  for (RecordSlot& slot : slots) slot = RecordSlot{0, {}, false};
-  return slots;
+  RecordSlots table;
+  for (RecordSlot& slot : table) slot = RecordSlot{0, {}, false};
+  return table;
 }
 
 }  // namespace polkano

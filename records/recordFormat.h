@@ -34,7 +34,7 @@ RecordSlots decodeRecords(QByteArrayView content);
 
 // The 900 bytes of the 75 slots. An empty name that was read from ten zero
 // bytes goes back as ten zero bytes.
-QByteArray encodeRecords(const RecordSlots& slots);
+QByteArray encodeRecords(const RecordSlots& table);
 
 // What clearing writes: 75 records with a blank name and time 0.
 RecordSlots clearedSlots();

@@ -1,0 +1,130 @@
+#include "records/recordFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace polkano {
+namespace {
+
+QByteArray hex(const char* digits) { return QByteArray::fromHex(digits); }
+
+std::string hexOf(QByteArrayView bytes) { return bytes.toByteArray().toHex(' ').toStdString(); }
+
+std::string utf8(const std::u32string& text) {
+  return QString::fromStdU32String(text).toStdString();
+}
+
+struct NameCase {
+  const char* what;
+  std::u32string name;
+  const char* field;  // hex
+};
+
+const NameCase kEncodeCases[] = {
+    {"ASCII padded with spaces", U"ABC", "41 42 43 20 20 20 20 20 20 20"},
+    {"empty name is ten blanks", U"", "20 20 20 20 20 20 20 20 20 20"},
+    {"placeholder fills the field", U"ここです！", "82 b1 82 b1 82 c5 82 b7 81 49"},
+    {"11 ASCII characters keep 10", U"ABCDEFGHIJK", "41 42 43 44 45 46 47 48 49 4a"},
+    {"6 double-byte characters keep 5", U"日本語日本語", "93 fa 96 7b 8c ea 93 fa 96 7b"},
+    {"straddling double-byte dropped", U"ABCDEFGHI日", "41 42 43 44 45 46 47 48 49 20"},
+    {"half-width kana are single bytes", U"ｱｲｳ", "b1 b2 b3 20 20 20 20 20 20 20"},
+    {"emoji becomes ?", U"A😀B", "41 3f 42 20 20 20 20 20 20 20"},
+    {"rare ideograph becomes ?", U"𠮷田", "3f 93 63 20 20 20 20 20 20 20"},
+    {"no code point becomes ?", std::u32string{U'A', 0xD800, 0x110000}, "41 3f 3f 20 20 20 20 20 20 20"},
+    {"control characters dropped, not counted", U"\tA\nB\x7f\x85" U"CDEFGHIJK",
+     "41 42 43 44 45 46 47 48 49 4a"},
+    {"wave dash, minus, dash, double line", U"\u301C\u2212\u2014\u2016",
+     "81 60 81 7c 81 5c 81 61 20 20"},
+    {"cent, pound, not", U"\u00A2\u00A3\u00AC", "81 91 81 92 81 ca 20 20 20 20"},
+    {"ideographic space", U"　A", "81 40 41 20 20 20 20 20 20 20"},
+};
+
+TEST(EncodeName, Table) {
+  for (const NameCase& c : kEncodeCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(hexOf(encodeName(c.name)), hexOf(hex(c.field)));
+  }
+}
+
+const NameCase kDecodeCases[] = {
+    {"trailing blanks are kept", U"ABC       ", "41 42 43 20 20 20 20 20 20 20"},
+    {"all-zero field is empty", U"", "00 00 00 00 00 00 00 00 00 00"},
+    {"a zero byte ends the name", U"AB", "41 42 00 43 44 20 20 20 20 20"},
+    {"Japanese", U"日本語日本", "93 fa 96 7b 8c ea 93 fa 96 7b"},
+    {"lead byte at byte 10 is a cut character", U"ABCDEFGHI", "41 42 43 44 45 46 47 48 49 93"},
+    {"FC FC is no character", U"?AB      ", "fc fc 41 42 20 20 20 20 20 20"},
+    {"unassigned double byte", U"?A", "85 40 41 00 00 00 00 00 00 00"},
+    {"bytes that are no character", U"?A??", "80 41 a0 fd 00 00 00 00 00 00"},
+    {"lead byte before a non-trail byte", U"? A", "93 20 41 00 00 00 00 00 00 00"},
+    {"lead byte before the ending zero", U"A", "41 93 00 00 00 00 00 00 00 00"},
+    {"full-width tilde", U"\uFF5E", "81 60 00 00 00 00 00 00 00 00"},
+};
+
+TEST(DecodeName, Table) {
+  for (const NameCase& c : kDecodeCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(utf8(decodeName(hex(c.field))), utf8(c.name));
+  }
+}
+
+// Three records by hand, then nothing: the rest of the 75 read as beyond the end.
+const char* const kThreeRecords =
+    "41 42 43 20 20 20 20 20 20 20  41 00"   // "ABC", 65 s
+    "00 00 00 00 00 00 00 00 00 00  00 00"   // all-zero name, time 0
+    "93 fa 96 7b 20 20 20 20 20 93  fb ff";  // "日本" cut lead byte, time -5
+
+TEST(DecodeRecords, HandWrittenRecordsAndShortContent) {
+  const RecordSlots table = decodeRecords(hex(kThreeRecords));
+  EXPECT_EQ(table[0], (RecordSlot{65, U"ABC       ", false}));
+  EXPECT_EQ(table[1], (RecordSlot{3600, U"", true}));
+  EXPECT_EQ(table[2], (RecordSlot{3600, U"日本     ", false}));
+  for (int s = 3; s < kSlotCount; ++s) EXPECT_EQ(table[s], (RecordSlot{3600, U"", true})) << s;
+}
+
+TEST(DecodeRecords, PartialRecordReadsMissingBytesAsZero) {
+  // A file that ends two bytes into record 2.
+  const RecordSlots table = decodeRecords(hex("41 20 20 20 20 20 20 20 20 20 10 0e  58 59"));
+  EXPECT_EQ(table[0], (RecordSlot{3600, U"A         ", false}));
+  EXPECT_EQ(table[1], (RecordSlot{3600, U"XY", false}));
+  EXPECT_EQ(table[2], (RecordSlot{3600, U"", true}));
+}
+
+TEST(DecodeRecords, OnlyTheFirst900BytesCount) {
+  QByteArray content = encodeRecords(clearedSlots());
+  content += hex("41 41 41 41 41 41 41 41 41 41 05 00");  // a 76th record
+  const RecordSlots table = decodeRecords(content);
+  EXPECT_EQ(table[74], (RecordSlot{3600, U"          ", false}));
+}
+
+TEST(EncodeRecords, WritesBackWhatWasRead) {
+  const QByteArray bytes = encodeRecords(decodeRecords(hex(kThreeRecords)));
+  ASSERT_EQ(bytes.size(), kRecordsSize);
+  EXPECT_EQ(hexOf(bytes.first(3 * kRecordSize)),
+            hexOf(hex("41 42 43 20 20 20 20 20 20 20  41 00"
+                      "00 00 00 00 00 00 00 00 00 00  10 0e"    // zero name stays zero, 0 -> 3600
+                      "93 fa 96 7b 20 20 20 20 20 20  10 0e")));  // cut byte becomes a blank
+  // Records that lay beyond the end come back as zero names with 3600.
+  EXPECT_EQ(hexOf(bytes.sliced(74 * kRecordSize)), hexOf(hex("00000000000000000000 100e")));
+}
+
+TEST(EncodeRecords, ANameGivenToAZeroFieldIsWrittenAsText) {
+  RecordSlots table = decodeRecords({});
+  table[0].name = U"Z";
+  table[0].time = 0x1234;
+  EXPECT_EQ(hexOf(encodeRecords(table).first(kRecordSize)),
+            hexOf(hex("5a 20 20 20 20 20 20 20 20 20 34 12")));
+}
+
+TEST(ClearedSlots, AreBlankNamesWithTimeZeroAndReadAsFree) {
+  const QByteArray bytes = encodeRecords(clearedSlots());
+  ASSERT_EQ(bytes.size(), kRecordsSize);
+  for (int s = 0; s < kSlotCount; ++s)
+    ASSERT_EQ(hexOf(bytes.sliced(s * kRecordSize, kRecordSize)),
+              hexOf(hex("20 20 20 20 20 20 20 20 20 20 00 00")));
+  for (const RecordSlot& slot : decodeRecords(bytes)) EXPECT_EQ(slot.time, kFreeTime);
+}
+
+}  // namespace
+}  // namespace polkano
