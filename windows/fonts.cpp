@@ -9,13 +9,12 @@ const char* const kGothicFamily = "ＭＳ Ｐゴシック";
 
 void installFontSubstitutes() {
   // Metric-compatible first, so every expression fits its block as drawn.
-  QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")};
-  const QStringList available = QFontDatabase::families(QFontDatabase::Japanese);
+  QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
   bool haveKnown = false;
-  for (const QString& family : substitutes) haveKnown = haveKnown || available.contains(family);
+  for (const QString& family : substitutes) haveKnown = haveKnown || QFontDatabase::hasFamily(family);
   if (!haveKnown) {
-    for (const QString& family : available)
+    // Any other Japanese font, gothic rather than mincho.
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese))
       if (!family.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) &&
           !family.contains(QStringLiteral("明朝")))
         substitutes.append(family);
