@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <functional>
-#include <memory>
 
 #include "records/recordFormat.h"
 
@@ -50,16 +49,22 @@ bool openFd(QFile& file, int fd, QIODevice::OpenMode mode) {
   return false;
 }
 
-// The slots take at most the first 900 bytes, whatever the file's size.
-QByteArray readRecordBytes(QFile& file) {
+struct RecordBytes {
   QByteArray bytes;
-  if (!file.seek(0)) return bytes;
-  while (bytes.size() < kRecordsSize) {
-    const QByteArray chunk = file.read(kRecordsSize - bytes.size());
-    if (chunk.isEmpty()) break;  // end of file, or a read error: the rest reads as empty
-    bytes += chunk;
+  bool readError = false;
+};
+
+// The slots take at most the first 900 bytes, whatever the file's size.
+RecordBytes readRecordBytes(QFile& file) {
+  RecordBytes read;
+  if (!file.seek(0)) return {{}, true};
+  while (read.bytes.size() < kRecordsSize) {
+    const QByteArray chunk = file.read(kRecordsSize - read.bytes.size());
+    if (chunk.isEmpty()) break;
+    read.bytes += chunk;
   }
-  return bytes;
+  read.readError = file.error() != QFileDevice::NoError;
+  return read;
 }
 
 // Copies what follows record 75, unchanged.
@@ -89,7 +94,10 @@ SaveResult rewriteFile(const QString& path, const std::function<bool(RecordSlots
     const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0 || !openFd(current, fd, QIODevice::ReadOnly)) return SaveResult::Failed;
   }
-  RecordSlots table = decodeRecords(current.isOpen() ? readRecordBytes(current) : QByteArray());
+  const RecordBytes read = current.isOpen() ? readRecordBytes(current) : RecordBytes{};
+  // A record that cannot be read must not be overwritten with an empty one.
+  if (read.readError) return SaveResult::Failed;
+  RecordSlots table = decodeRecords(read.bytes);
   if (!change(table)) return SaveResult::NotInTopFive;
 
   const QByteArray records = encodeRecords(table);
@@ -134,7 +142,8 @@ RecordSlots RecordFile::loadRecords() {
     if (!fallbackDir_.isEmpty()) QDir().mkpath(fallbackDir_);
     if (!openIn(fallbackDir_)) return RecordSlots{};
   }
-  return decodeRecords(readRecordBytes(file_));
+  // A read error leaves the rest of the slots empty; the list is still shown.
+  return decodeRecords(readRecordBytes(file_).bytes);
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }

@@ -241,20 +241,31 @@ TEST_F(RecordFileTest, LockOfAKilledCopyIsTakenOver) {
 }
 
 TEST_F(RecordFileTest, FullDiskKeepsTheOldFile) {
-  const QByteArray old = numberedRecords() + "tail";
-  writeAll(programFile(), old);
-  const int result = inChild([&] {
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
-    const rlimit limit{512, 512};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
-    RecordFile records = makeFile();
-    records.loadRecords();
-    return code(records.saveRecords(0, 1, U"lost"));
-  });
-  EXPECT_EQ(result, code(SaveResult::Failed));
-  EXPECT_EQ(readAll(programFile()), old);
-  EXPECT_EQ(QDir(programDir()).entryList(QDir::Files | QDir::Hidden),
-            QStringList{QStringLiteral("70518.rnk")});  // no temporary file left
+  const struct {
+    const char* what;
+    qsizetype tailSize;
+    rlim_t fileSizeLimit;  // above what the lock file needs
+  } cases[] = {
+      {"the records do not fit", 0, 512},
+      {"the tail does not fit", 5000, 2048},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray old = numberedRecords() + someTail(c.tailSize);
+    writeAll(programFile(), old);
+    const int result = inChild([&] {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+      RecordFile records = makeFile();
+      records.loadRecords();
+      return code(records.saveRecords(0, 1, U"lost"));
+    });
+    EXPECT_EQ(result, code(SaveResult::Failed));
+    EXPECT_EQ(readAll(programFile()), old);
+    EXPECT_EQ(QDir(programDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("70518.rnk")});  // no temporary file left
+  }
 }
 
 TEST_F(RecordFileTest, SaveWithoutWriteAccessKeepsTheOldFile) {
