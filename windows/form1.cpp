@@ -11,6 +11,7 @@
 
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
+#include "windows/form2.h"
 #include "windows/qtext.h"
 
 namespace polkano {
@@ -194,7 +195,10 @@ void Form1::openScoreList() {
 }
 
 void Form1::openHelp() {
-  // The help window arrives with its own change.
+  if (!help_) help_ = new Form2(this);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void Form1::endProgram() {

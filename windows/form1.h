@@ -14,6 +14,7 @@ class QTimer;
 namespace polkano {
 
 class BlockButton;
+class Form2;
 
 // The main window: the stack of 60 block buttons, four command buttons,
 // the menus and the clock. It routes every command to the game core.
@@ -67,6 +68,7 @@ class Form1 final : public QMainWindow, private GameView {
   QAction* m1b_ = nullptr;
   QAction* m5a_ = nullptr;
   QAction* m5b_ = nullptr;
+  QPointer<Form2> help_;  // loaded on first use; gone after its close box
 };
 
 }  // namespace polkano

@@ -329,6 +329,30 @@ class Form1Test : public QObject {
     QVERIFY(w.button("Command1")->hasFocus());
   }
 
+  // Every text a deal can produce, in the weight it is shown in.
+  void everyExpressionFitsItsBlock() {
+    Window w;
+    QFont normal = w.suu(0)->font(), bold = normal;
+    normal.setBold(false);
+    bold.setBold(true);
+    const int room = w.suu(0)->width() - 6;
+    auto fits = [&](const Text& text, const QFont& font) {
+      const QString shown = QString::fromStdU32String(text).trimmed();
+      QVERIFY2(QFontMetrics(font).horizontalAdvance(shown) <= room, qPrintable(shown));
+    };
+    for (int form = 0; form <= 3; ++form)
+      for (int a = -9; a <= 9; ++a)
+        for (int b = -15; b <= 15; ++b)
+          for (int c = -9; c <= 9; ++c) {
+            if (a == 0 || b == 0 || c == 0 || c == b || c == -b) continue;
+            if (form != 3 && (b < -9 || b > 9)) continue;
+            if (form != 1 && c != 1 && c != 2) continue;  // c is not shown there
+            const PairTexts t = pairTexts(form, a, b, c);
+            fits(t.factored, normal);
+            fits(t.expanded, bold);
+          }
+  }
+
   void screenshot() {
     Window w(42);
     w.item(QStringLiteral("kyu_3"))->trigger();

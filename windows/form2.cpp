@@ -1,0 +1,94 @@
+#include "windows/form2.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QtMath>
+
+#include "windows/fonts.h"
+
+namespace polkano {
+
+namespace {
+
+// Design positions are in twips; 15 twips are one pixel.
+int px(int twips) { return qRound(twips / 15.0); }
+
+const QString kParagraphs[] = {
+    QStringLiteral("　展開前の式と展開後の式（因数分解前の式と因数分解後の式）のブロックを探し、それぞれクリックして消すゲームです。ブロックは、同じ列同士、同じ行同士か、斜めに接しているものしか、消すことはできません。"),
+    QStringLiteral("　式の展開・因数分解が暗算で速くできるようになる「学習ソフト」です。自分の力にあったレベルからはじめ上級を目指しましょう。また、初級から上級で、サーチを使わず速くクリアすると、名前が残せます。"),
+    QStringLiteral("　レベルは，「練習」「初級」「中級」「上級」とあります。式の形は「M(x+y)」「(x+a)(x+b)」「(a+b)~(a-b)~」「(a+b)(a-b)」「すべて」が選択できます。便利な機能として，同じ画面を繰り返す「再開」，消せるブロックを表示させる「サーチ」，１つ前に消したブロックを元に戻す「１つ前」があります。"),
+};
+
+// A label that wraps its text within its width at a line pitch of one em,
+// the pitch the texts were set for; the font's own line spacing is larger
+// and would push the last lines out of the label.
+class ParagraphLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const qreal pitch = font().pointSizeF() * logicalDpiY() / 72.0;
+    QTextLayout layout(text(), font(), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (int row = 0;; ++row) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(width());
+      line.setPosition(QPointF(0, row * pitch - (line.ascent() + line.descent() - pitch) / 2));
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+  }
+};
+
+}  // namespace
+
+Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("Form2"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("ポルカノ　因数分解"));
+  setFixedSize(px(4395), px(5190));
+  setAutoFillBackground(true);
+  QPalette yellow = palette();
+  yellow.setColor(QPalette::Window, QColor(255, 255, 0));
+  yellow.setColor(QPalette::WindowText, Qt::black);
+  setPalette(yellow);
+
+  auto makeLabel = [this](const char* name, const QString& text, qreal points, QRect twips,
+                          bool wrapped = false) {
+    QLabel* label = wrapped ? new ParagraphLabel(text, this) : new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(gothicFont(points));
+    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+  };
+  QLabel* title = makeLabel("Label1", QStringLiteral("ゲームの説明"), 19.5, QRect(960, 120, 2532, 372));
+  QPalette blue = title->palette();
+  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  title->setPalette(blue);
+  const QRect paragraphPlaces[] = {QRect(360, 720, 3864, 1332), QRect(360, 1920, 3855, 1095),
+                                   QRect(360, 3120, 3855, 1455)};
+  const char* paragraphNames[] = {"Label2", "Label3", "Label4"};
+  for (int i = 0; i < 3; ++i)
+    makeLabel(paragraphNames[i], kParagraphs[i], 10.5, paragraphPlaces[i], true)->setWordWrap(true);
+  QLabel* credit = makeLabel("Label5", QStringLiteral("制作：ポルカノ開発チーム"), 10.5,
+                             QRect(360, 4800, 1968, 204));
+  credit->adjustSize();  // sized to its text
+
+  auto* back = new QPushButton(QStringLiteral("戻る"), this);
+  back->setObjectName(QStringLiteral("Command1"));
+  back->setFont(gothicFont(12));
+  back->setGeometry(px(3000), px(4680), px(1215), px(420));
+  connect(back, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+}  // namespace polkano
