@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
+#include "windows/form3.h"
 #include "windows/qtext.h"
 
 namespace polkano {
@@ -36,7 +38,10 @@ const char32_t* const kStartCaptions[kLevelCount] = {U"スタート：練習", U
 }  // namespace
 
 Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent)
-    : QMainWindow(parent), values_(values), game_(values, random, clock, *this) {
+    : QMainWindow(parent),
+      values_(values),
+      game_(values, random, clock, *this),
+      makeRecordFile_([] { return std::make_unique<RecordFile>(); }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("ポルカノ　展開・因数分解(制作：ポルカノ開発チーム)"));
   buildControls();
@@ -189,9 +194,21 @@ void Form1::markFormMenu() {
   en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
+void Form1::setRecordDirectories(const QString& programDir, const QString& fallbackDir) {
+  makeRecordFile_ = [programDir, fallbackDir] {
+    return std::make_unique<RecordFile>(programDir, fallbackDir);
+  };
+}
+
 void Form1::openScoreList() {
   values_.newTime = 0;
-  // The score list window arrives with the record file.
+  if (scoreList_ && scoreList_->isVisible()) {  // open: only brought to the front, not reloaded
+    scoreList_->raise();
+    scoreList_->activateWindow();
+    return;
+  }
+  scoreList_ = new Form3(values_, makeRecordFile_(), this);
+  scoreList_->show();
 }
 
 void Form1::openHelp() {
@@ -244,7 +261,18 @@ void Form1::showMessage(const Text& text, const Text& title, MessageIcon icon) {
 }
 
 void Form1::openScoreListModal() {
-  // The score list window arrives with the record file.
+  // A list left open to look at is closed (it holds no new entry), so that
+  // the list loads again and enters the time just won.
+  if (scoreList_) {
+    scoreList_->close();
+    delete scoreList_.data();
+  }
+  scoreList_ = new Form3(values_, makeRecordFile_(), this);
+  scoreList_->setWindowModality(Qt::ApplicationModal);
+  QEventLoop untilClosed;
+  connect(scoreList_.data(), &QObject::destroyed, &untilClosed, &QEventLoop::quit);
+  scoreList_->show();
+  untilClosed.exec(QEventLoop::DialogExec);
 }
 
 }  // namespace polkano

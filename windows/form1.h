@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "game/game.h"
 
@@ -15,6 +17,8 @@ namespace polkano {
 
 class BlockButton;
 class Form2;
+class Form3;
+class RecordFile;
 
 // The main window: the stack of 60 block buttons, four command buttons,
 // the menus and the clock. It routes every command to the game core.
@@ -29,6 +33,9 @@ class Form1 final : public QMainWindow, private GameView {
 
   // Clears the form check marks and checks en(exprForm).
   void markFormMenu();
+
+  // Where the score list keeps its record file (tests use a directory of their own).
+  void setRecordDirectories(const QString& programDir, const QString& fallbackDir);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -69,6 +76,8 @@ class Form1 final : public QMainWindow, private GameView {
   QAction* m5a_ = nullptr;
   QAction* m5b_ = nullptr;
   QPointer<Form2> help_;  // loaded on first use; gone after its close box
+  QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
+  std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
 };
 
 }  // namespace polkano

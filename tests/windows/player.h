@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,13 +17,22 @@ class BoxAnswerer : public QObject {
     QMessageBox::Icon icon;
   };
 
-  explicit BoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer_(answer) {
+  explicit BoxAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok) : answer(button) {
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     timer_.start(5);
   }
 
   std::vector<Seen> seen;
   std::function<void()> whileOpen;  // runs once per box, before it is answered
+  QMessageBox::StandardButton answer;
+
+  // The boxes seen with this title.
+  std::vector<Seen> titled(const QString& title) const {
+    std::vector<Seen> out;
+    for (const Seen& s : seen)
+      if (s.title == title) out.push_back(s);
+    return out;
+  }
 
  private:
   void poll() {
@@ -30,11 +40,24 @@ class BoxAnswerer : public QObject {
     if (!box || !box->isVisible()) return;
     seen.push_back({box->windowTitle(), box->text(), box->icon()});
     if (whileOpen) whileOpen();
-    QAbstractButton* button = box->button(answer_);
+    QAbstractButton* button = box->button(answer);
     if (!button) button = box->buttons().value(0);
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  QMessageBox::StandardButton answer_;
   QTimer timer_;
 };
+
+// Types text as a player would: ASCII from the keyboard, anything else as an
+// input method commits it.
+inline void typeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClicks(widget, QString(ch));
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(ch));
+      QApplication::sendEvent(widget, &commit);
+    }
+  }
+}

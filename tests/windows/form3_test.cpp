@@ -1,0 +1,310 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "player.h"
+#include "windows/blockButton.h"
+#include "windows/fonts.h"
+#include "windows/form1.h"
+#include "windows/form3.h"
+
+using namespace polkano;
+
+namespace {
+
+class ManualClock final : public Clock {
+ public:
+  double seconds() override { return now; }
+  double now = 500.0;
+};
+
+// Runs a script once on the next score list that opens modally.
+class ScoreListScript : public QObject {
+ public:
+  explicit ScoreListScript(std::function<void(Form3*)> script) : script_(std::move(script)) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* list = qobject_cast<Form3*>(w);
+        if (list && list->isVisible() && list->isModal()) {
+          timer_.stop();
+          script_(list);
+          return;
+        }
+      }
+    });
+    timer_.start(5);
+  }
+
+ private:
+  std::function<void(Form3*)> script_;
+  QTimer timer_;
+};
+
+QString text(QWidget* parent, const QString& name) {
+  auto* label = parent->findChild<QLabel*>(name);
+  if (!label) qFatal("no label %s", qPrintable(name));
+  return label->text();
+}
+
+struct Window {
+  Window() : random(3), form(values, random, clock) {
+    QVERIFY(dir.isValid());
+    form.setRecordDirectories(dir.path(), dir.filePath(QStringLiteral("fallback")));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+  }
+  QString recordPath() const { return dir.filePath(QStringLiteral("70518.rnk")); }
+  QByteArray recordBytes() const {
+    QFile f(recordPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QAction* item(const char* name) { return form.findChild<QAction*>(QString::fromLatin1(name)); }
+  Form3* openList() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // lists closed before
+    item("m1c")->trigger();
+    auto* list = form.findChild<Form3*>();
+    if (!list) qFatal("the list did not open");
+    return list;
+  }
+  // Wins a one-pair game at the given level after `seconds`, as a player.
+  void winAfter(int level, double seconds) {
+    form.findChild<QAction*>(QStringLiteral("kyu_%1").arg(level - 1))->trigger();
+    form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // a fresh deal
+    GameState& s = form.game().state();
+    for (int c = 0; c <= 4; ++c)
+      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
+    s.model.board(0, 0) = 1;
+    s.model.board(1, 0) = -1;
+    form.game().refreshBoard();
+    s.startTime = 1000;
+    clock.now = 1000.0 + seconds;
+    QTest::mousePress(form.block(0), Qt::LeftButton);
+    QTest::mousePress(form.block(15), Qt::LeftButton);
+  }
+
+  QTemporaryDir dir;
+  BoxAnswerer boxes;  // answers every message box, OK unless told otherwise
+  ProgramValues values;
+  SplitMix64 random;
+  ManualClock clock;
+  Form1 form;
+};
+
+// Record n (from 1) of the file: its name field and its time.
+QByteArray nameField(const QByteArray& bytes, int n) { return bytes.mid(12 * (n - 1), 10); }
+int timeField(const QByteArray& bytes, int n) {
+  const auto lo = static_cast<uint8_t>(bytes[12 * (n - 1) + 10]);
+  const auto hi = static_cast<uint8_t>(bytes[12 * (n - 1) + 11]);
+  return static_cast<int16_t>(lo | (hi << 8));
+}
+
+}  // namespace
+
+class Form3Test : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { installFontSubstitutes(); }
+
+  void emptyFileOpenedToLook() {
+    Window w;
+    Form3* list = w.openList();
+    QCOMPARE(list->windowTitle(), QStringLiteral("結果一覧"));
+    QCOMPARE(list->size(), QSize(272, 418));
+    QCOMPARE(list->palette().color(QPalette::Window), QColor(128, 255, 128));
+    QCOMPARE(w.recordBytes(), QByteArray());  // created empty
+    QCOMPARE(text(list, "kyub"), QStringLiteral("初級"));
+    QCOMPARE(text(list, "enz0"), QStringLiteral("M(x+y)"));
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(text(list, QStringLiteral("jyun_%1").arg(i)), QStringLiteral(" %1").arg(i + 1));
+      QCOMPARE(text(list, QStringLiteral("namae_%1").arg(i)), QString());
+      QCOMPARE(text(list, QStringLiteral("jikan_%1").arg(i)), QStringLiteral("1:00:00"));
+      QCOMPARE(list->findChild<QLabel*>(QStringLiteral("namae_%1").arg(i))->geometry(),
+               QRect(64, 80 + 30 * i, 113, 25));
+    }
+    QCOMPARE(text(list, "jyun1_0"), QStringLiteral("１"));
+    QCOMPARE(text(list, "jyun1_1"), QStringLiteral(" 2"));
+    QCOMPARE(text(list, "jyun1_2"), QStringLiteral(" 3"));
+    QCOMPARE(text(list, "jikan1_2"), QStringLiteral("1:00:00"));
+    QCOMPARE(text(list, "jikan9"), QStringLiteral("0:00:00"));
+    QVERIFY(!list->findChild<QLabel*>(QStringLiteral("Label6"))->isVisible());
+    QVERIFY(!list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible());
+    QCOMPARE(list->focusWidget(), list->findChild<QPushButton*>(QStringLiteral("Command1")));
+
+    // Opening again only brings the same window to the front.
+    w.item("en_3")->trigger();
+    w.item("m1c")->trigger();
+    QCOMPARE(w.form.findChildren<Form3*>().size(), 1);
+    QCOMPARE(text(list, "enz0"), QStringLiteral("M(x+y)"));
+
+    QPointer<Form3> gone = list;
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(w.recordBytes(), QByteArray());  // looking writes nothing
+  }
+
+  void winEntersTheTopFiveAndSavesTheTypedName() {
+    Window w;
+    bool mirrored = false;
+    ScoreListScript player([&](Form3* list) {
+      QCOMPARE(text(list, "jikan9"), QStringLiteral("0:01:05"));
+      QCOMPARE(text(list, "namae_0"), QStringLiteral("ここです！"));
+      QCOMPARE(text(list, "Label6"), QStringLiteral(" 1番です。名前を入力して下さい。"));
+      auto* box = list->findChild<QLineEdit*>(QStringLiteral("Text1"));
+      QVERIFY(box->isVisible());
+      QCOMPARE(list->focusWidget(), box);
+      typeText(box, QStringLiteral("たろうABCDEFGHIJ"));  // 13 characters
+      mirrored = text(list, "namae_0") == QStringLiteral("たろうABCDEFGHIJ");
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    w.winAfter(2, 65.3);
+    QVERIFY(mirrored);
+    QVERIFY(w.form.findChild<Form3*>() == nullptr);
+    const QByteArray bytes = w.recordBytes();
+    QCOMPARE(bytes.size(), 900);
+    // Cut to 10 characters: 3 double-byte and 4 single-byte do not fit in 10
+    // bytes; the name keeps what fits (たろうABCD).
+    QCOMPARE(QStringDecoder("windows-31j").decode(nameField(bytes, 1)).operator QString(),
+             QStringLiteral("たろうABCD"));
+    QCOMPARE(timeField(bytes, 1), 65);
+    QCOMPARE(nameField(bytes, 2), QByteArray(10, '\0'));  // untouched empty records
+    QCOMPARE(timeField(bytes, 2), 3600);
+    QCOMPARE(w.values.ownBest[0][0], 65);
+
+    // The next opening shows the entry; a slower time takes second place.
+    bool secondPlace = false;
+    ScoreListScript second([&](Form3* list) {
+      secondPlace = text(list, "namae_0") == QStringLiteral("たろうABCD") &&
+                    text(list, "namae_1") == QStringLiteral("ここです！") &&
+                    text(list, "Label6") == QStringLiteral(" 2番です。名前を入力して下さい。");
+      QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    w.winAfter(2, 70);
+    QVERIFY(secondPlace);
+    QCOMPARE(w.recordBytes().mid(12, 10), QByteArray(10, ' '));  // an untouched box: empty name
+    QCOMPARE(timeField(w.recordBytes(), 2), 70);
+  }
+
+  void hintUsedEntersNothing() {
+    Window w;
+    bool checked = false;
+    ScoreListScript player([&](Form3* list) {
+      checked = text(list, "jikan9") == QStringLiteral("0:00:42") &&
+                !list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible() &&
+                text(list, "namae_0").isEmpty();
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.form.findChild<QAction*>(QStringLiteral("kyu_2"))->trigger();
+    w.values.searchUsed = 1;
+    GameState& s = w.form.game().state();
+    for (int c = 0; c <= 4; ++c)
+      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
+    s.model.board(0, 0) = 1;
+    s.model.board(1, 0) = -1;
+    w.form.game().refreshBoard();
+    s.startTime = 1000;
+    w.clock.now = 1042;
+    QTest::mousePress(w.form.block(0), Qt::LeftButton);
+    QTest::mousePress(w.form.block(15), Qt::LeftButton);
+    QVERIFY(checked);
+    QCOMPARE(w.recordBytes(), QByteArray());
+    QCOMPARE(w.values.ownBest[5][0], kFreeTime);
+  }
+
+  void clearAsksFirst() {
+    Window w;
+    ScoreListScript enter([](Form3* list) {
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("A"));
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(4, 30);
+    const QByteArray saved = w.recordBytes();
+    QCOMPARE(nameField(saved, 51), QByteArray("A         "));  // 上級 M(x+y): records 51..55
+
+    // Declined: nothing written, not even the name typed at this opening.
+    {
+      ScoreListScript typeThenClear([&](Form3* list) {
+        QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("B"));
+        w.boxes.answer = QMessageBox::Cancel;
+        list->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        w.boxes.answer = QMessageBox::Ok;
+      });
+      w.winAfter(4, 20);
+      const auto asked = w.boxes.titled(QStringLiteral("確認"));
+      QCOMPARE(asked.size(), size_t(1));
+      QCOMPARE(asked[0].text, QStringLiteral("成績一覧の名前と時間を消去しますか？"));
+      QCOMPARE(asked[0].icon, QMessageBox::Question);
+    }
+    QCOMPARE(w.recordBytes(), saved);
+
+    // Confirmed: every record is a blank name with time 0; own bests stay.
+    Form3* list = w.openList();
+    list->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    QByteArray cleared;
+    for (int i = 0; i < 75; ++i) cleared += QByteArray(10, ' ') + QByteArray(2, '\0');
+    QCOMPARE(w.recordBytes(), cleared);
+    QCOMPARE(w.values.ownBest[10][0], 20);
+    Form3* again = w.openList();
+    QCOMPARE(text(again, "jikan_0"), QStringLiteral("1:00:00"));
+    again->close();
+  }
+
+  void closeBoxWritesNothingAndTheListOpensAgain() {
+    Window w;
+    ScoreListScript closeBox([](Form3* list) {
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("C"));
+      list->close();
+    });
+    w.winAfter(3, 10);
+    QCOMPARE(w.recordBytes(), QByteArray());
+    Form3* list = w.openList();
+    QCOMPARE(text(list, "kyub"), QStringLiteral("中級"));
+    list->close();
+  }
+
+  void practiceLevelShowsFreePlaces() {
+    Window w;
+    w.item("kyu_0")->trigger();
+    Form3* list = w.openList();
+    QCOMPARE(text(list, "kyub"), QStringLiteral("級"));
+    QCOMPARE(text(list, "jikan_0"), QStringLiteral("1:00:00"));
+    QCOMPARE(text(list, "jikan1_0"), QStringLiteral("1:00:00"));
+    list->close();
+  }
+
+  void winWhileTheListIsOpenToLookReloadsIt() {
+    Window w;
+    Form3* looking = w.openList();
+    QPointer<Form3> first = looking;
+    bool entered = false;
+    ScoreListScript player([&](Form3* list) {
+      entered = list != first.data() && text(list, "namae_0") == QStringLiteral("ここです！");
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(2, 12);
+    QVERIFY(entered);
+    QVERIFY(first.isNull());
+    QCOMPARE(timeField(w.recordBytes(), 1), 12);
+  }
+
+  void failedSaveIsReported() {
+    Window w;
+    ScoreListScript player([&](Form3* list) {
+      // The directory goes away under the open list: the save cannot be made.
+      QDir(w.dir.path()).removeRecursively();
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(2, 12);
+    const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(warnings.size(), size_t(1));
+    QVERIFY(warnings[0].text.contains(QStringLiteral("保存できませんでした")));
+  }
+};
+
+QTEST_MAIN(Form3Test)
+#include "form3_test.moc"

@@ -1,0 +1,230 @@
+#include "windows/form3.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QtMath>
+
+#include "shared/timeText.h"
+#include "windows/fonts.h"
+#include "windows/qtext.h"
+
+namespace polkano {
+
+namespace {
+
+// Design positions are in twips; 15 twips are one pixel.
+int px(int twips) { return qRound(twips / 15.0); }
+QRect place(int left, int top, int width, int height) {
+  return QRect(px(left), px(top), px(width), px(height));
+}
+
+constexpr int kRowStep = 30;  // pixels between the rows of a list
+constexpr qreal kListPoints = 13.5;
+const QColor kLightGreen(128, 255, 128);
+
+QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
+
+// The three horizontal rules of the window.
+class Rules final : public QWidget {
+ public:
+  explicit Rules(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int twips : {3600, 3720, 5280}) painter.drawLine(px(120), px(twips), px(3960), px(twips));
+  }
+};
+
+}  // namespace
+
+Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), values_(values), recordFile_(std::move(recordFile)) {
+  setObjectName(QStringLiteral("Form3"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  buildControls();
+  load();
+}
+
+Form3::~Form3() = default;
+
+void Form3::buildControls() {
+  setFixedSize(px(4080), px(6270));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kLightGreen);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  setPalette(palette);
+  (new Rules(this))->setGeometry(rect());
+
+  // A label in the list font unless another size is given; points 0 keeps
+  // the window's default font.
+  auto makeLabel = [this](const QString& name, const QString& text, QRect geometry,
+                          Qt::Alignment align = Qt::AlignLeft, qreal points = kListPoints) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    if (points > 0) label->setFont(gothicFont(points));
+    label->setGeometry(geometry);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+  };
+  auto colour = [](QWidget* widget, QPalette::ColorRole role, QColor c) {
+    QPalette p = widget->palette();
+    p.setColor(role, c);
+    widget->setPalette(p);
+  };
+  auto below = [](QRect first, int i) { return first.translated(0, kRowStep * i); };
+
+  colour(makeLabel(QStringLiteral("Label1"), QStringLiteral("成績一覧"), place(120, 120, 1332, 372),
+                   Qt::AlignLeft, 16.5),
+         QPalette::WindowText, Qt::red);
+  command2_ = new QPushButton(QStringLiteral("初期化"), this);
+  command2_->setObjectName(QStringLiteral("Command2"));
+  command2_->setGeometry(place(3240, 120, 732, 372));
+  command2_->setAutoDefault(false);
+
+  kyub_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), place(600, 600, 612, 372),
+                    Qt::AlignHCenter);
+  enz0_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), place(1920, 600, 975, 375),
+                    Qt::AlignHCenter);
+
+  const QRect jyun0 = place(240, 1200, 372, 372), namae0 = place(960, 1200, 1692, 372),
+              jikan0 = place(2760, 1200, 1092, 372);
+  for (int i = 0; i < kRanksPerCategory; ++i) {
+    const auto n = static_cast<size_t>(i);
+    jyun_[n] = makeLabel(QStringLiteral("jyun_%1").arg(i), i == 0 ? QStringLiteral("１") : QString(),
+                         below(jyun0, i), Qt::AlignHCenter);
+    namae_[n] = makeLabel(QStringLiteral("namae_%1").arg(i),
+                          i == 0 ? QStringLiteral("名前") : QString(), below(namae0, i));
+    jikan_[n] = makeLabel(QStringLiteral("jikan_%1").arg(i),
+                          i == 0 ? QStringLiteral(" 0:00:00 ") : QString(), below(jikan0, i),
+                          Qt::AlignHCenter);
+  }
+
+  colour(makeLabel(QStringLiteral("Label3"), QStringLiteral("あなたの記録"),
+                   place(120, 3840, 1812, 372)),
+         QPalette::WindowText, Qt::blue);
+  const QRect jyun10 = place(2160, 3840, 372, 372), jikan10 = place(2760, 3840, 1092, 372);
+  for (int i = 0; i < kOwnBestRanks; ++i) {
+    const auto n = static_cast<size_t>(i);
+    jyun1_[n] = makeLabel(QStringLiteral("jyun1_%1").arg(i),
+                          i == 0 ? QStringLiteral("１") : QString(), below(jyun10, i));
+    jikan1_[n] = makeLabel(QStringLiteral("jikan1_%1").arg(i),
+                           i == 0 ? QStringLiteral(" 0:00:00") : QString(), below(jikan10, i),
+                           Qt::AlignHCenter);
+  }
+
+  makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), place(240, 4440, 972, 252),
+            Qt::AlignLeft, 0);
+  jikan9_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
+                      place(480, 4800, 1092, 372), Qt::AlignHCenter);
+  label6_ = makeLabel(QStringLiteral("Label6"), QStringLiteral("　１番です。名前を入力して下さい。"),
+                      place(120, 5400, 3852, 372), Qt::AlignLeft, 12);
+  colour(label6_, QPalette::WindowText, QColor(0, 64, 64));
+
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setFont(gothicFont(kListPoints));
+  text1_->setGeometry(place(1560, 5760, 1572, 408));
+  text1_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
+  colour(text1_, QPalette::Base, QColor(128, 128, 255));
+
+  command1_ = new QPushButton(QStringLiteral("戻る"), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setFont(gothicFont(10.5));
+  command1_->setGeometry(place(3240, 5760, 732, 372));
+  command1_->setAutoDefault(false);
+  colour(command1_, QPalette::Button, kLightGreen);
+
+  setTabOrder(text1_, command1_);
+  setTabOrder(command1_, command2_);
+  connect(command1_, &QPushButton::clicked, this, &Form3::back);
+  connect(command2_, &QPushButton::clicked, this, &Form3::clear);
+  connect(text1_, &QLineEdit::returnPressed, this, &Form3::back);
+  connect(text1_, &QLineEdit::textChanged, this, [this](const QString& name) {
+    if (entrySlot_) namae_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
+  });
+}
+
+void Form3::load() {
+  setWindowTitle(QStringLiteral("結果一覧"));
+  category_ = category(values_.level, values_.exprForm);
+  slots_ = recordFile_->loadRecords();
+  if (!recordFile_->isOpen())
+    warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+
+  jikan9_->setText(timeLabel(values_.newTime));
+  entrySlot_ = recordFile_->isOpen() ? insertNewTime(values_, slots_) : std::nullopt;
+  label6_->setVisible(entrySlot_.has_value());
+  text1_->setVisible(entrySlot_.has_value());
+  const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
+  label6_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+
+  if (values_.level >= 2) kyub_->setText(toQString(levelName(values_.level)));
+  enz0_->setText(toQString(formLabel(values_.exprForm)));
+
+  // The practice level has no lists of its own: it shows free places.
+  const bool ranked = isRankedCategory(category_);
+  for (int i = 0; i < kRanksPerCategory; ++i) {
+    const auto n = static_cast<size_t>(i);
+    const RecordSlot shown = ranked ? slots_[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
+    jyun_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    namae_[n]->setText(toQString(shown.name));
+    jikan_[n]->setText(timeLabel(shown.time));
+  }
+  for (int i = 0; i < kOwnBestRanks; ++i) {
+    const auto n = static_cast<size_t>(i);
+    if (i > 0) jyun1_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    jikan1_[n]->setText(
+        timeLabel(ranked ? values_.ownBest[static_cast<size_t>(category_)][n] : kFreeTime));
+  }
+  if (entrySlot_)
+    text1_->setFocus(Qt::OtherFocusReason);
+  else
+    command1_->setFocus(Qt::OtherFocusReason);
+}
+
+void Form3::back() {
+  // Only a time that entered the top five at this opening is written.
+  if (entrySlot_) {
+    const SaveResult saved =
+        recordFile_->saveRecords(category_, values_.newTime, text1_->text().toStdU32String());
+    if (saved == SaveResult::Failed)
+      warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+  }
+  recordFile_->close();
+  close();
+}
+
+void Form3::clear() {
+  QMessageBox ask(QMessageBox::Question, QStringLiteral("確認"),
+                  QStringLiteral("成績一覧の名前と時間を消去しますか？"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  ask.setObjectName(QStringLiteral("messageBox"));
+  ask.setDefaultButton(QMessageBox::Cancel);
+  if (ask.exec() == QMessageBox::Ok && !recordFile_->clearRecords())
+    warn(QStringLiteral("成績一覧を消去できませんでした。"));
+  recordFile_->close();
+  close();
+}
+
+void Form3::warn(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("結果一覧"), text, QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("messageBox"));
+  box.exec();
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+  // Whatever closes the window closes the file; the close box writes nothing.
+  recordFile_->close();
+  event->accept();
+}
+
+}  // namespace polkano
