@@ -5,6 +5,19 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DWARNINGS_AS_ERRORS=ON
-cmake --build build/test -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j"$jobs"
+export QT_QPA_PLATFORM=offscreen
+
+# Builds in $1 with the remaining CMake options and runs every test there.
+build_and_test() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DWARNINGS_AS_ERRORS=ON "$@"
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+build_and_test build/test
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails the run.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build_and_test build/asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF

@@ -22,22 +22,24 @@ class SilentView final : public GameView {
   void openScoreListModal() override {}
 };
 
-void dealAtLevel(benchmark::State& state) {
+// A deal of the given number of rows under "すべて".
+void dealNewGame(benchmark::State& state) {
   ProgramValues values;
   values.exprForm = 4;
   SplitMix64 random(1);
   SteadyClock clock;
   SilentView view;
   Game game(values, random, clock, view);
-  game.state().model.rowCount = rowCountForLevel(static_cast<int>(state.range(0)));
+  game.state().model.rowCount = static_cast<int>(state.range(0));
   for (auto _ : state) {
     game.dealNewGame();
     benchmark::DoNotOptimize(game.state().model.board(0, 0));
   }
 }
-BENCHMARK(dealAtLevel)->DenseRange(1, 4);
+BENCHMARK(dealNewGame)->Arg(3)->Arg(7)->Arg(11)->Arg(15);
 
-void checkFullBoard(benchmark::State& state) {
+// The hint search over a full 15-row board.
+void checkBoard(benchmark::State& state) {
   ProgramValues values;
   SplitMix64 random(2);
   SteadyClock clock;
@@ -51,12 +53,12 @@ void checkFullBoard(benchmark::State& state) {
     benchmark::DoNotOptimize(game.state().hintB);
   }
 }
-BENCHMARK(checkFullBoard);
+BENCHMARK(checkBoard);
 
-void normaliseExpandedText(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(pairTexts(1, 3, 5, 6));
+void pairTexts(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(polkano::pairTexts(1, 3, 5, 6));
 }
-BENCHMARK(normaliseExpandedText);
+BENCHMARK(pairTexts);
 
 }  // namespace
 

@@ -2,17 +2,38 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace polkano {
 
-Text signedText(int v) {
-  Text out(1, v < 0 ? U'-' : U' ');
-  for (char digit : std::to_string(v < 0 ? -static_cast<long>(v) : static_cast<long>(v)))
-    out.push_back(static_cast<char32_t>(digit));
-  return out;
+namespace {
+
+void appendSigned(Text& out, int v) {
+  out.push_back(v < 0 ? U'-' : U' ');
+  long magnitude = v < 0 ? -static_cast<long>(v) : static_cast<long>(v);
+  char32_t digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char32_t>(U'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) out.push_back(digits[--count]);
 }
 
-namespace {
+// Joins pieces: a char32_t string literal is text, an int is signedText of it.
+template <typename... Pieces>
+Text join(const Pieces&... pieces) {
+  Text out;
+  out.reserve(16);
+  auto add = [&out](const auto& piece) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(piece)>, int>)
+      appendSigned(out, piece);
+    else
+      out.append(piece);
+  };
+  (add(pieces), ...);
+  return out;
+}
 
 // 1-based position of the first `wanted` at or after position p, 0 when none.
 long findFrom(const Text& text, char32_t wanted, long p) {
@@ -24,6 +45,12 @@ long findFrom(const Text& text, char32_t wanted, long p) {
 bool isVariable(char32_t ch) { return ch == U'a' || ch == U'x' || ch == U'y'; }
 
 }  // namespace
+
+Text signedText(int v) {
+  Text out;
+  appendSigned(out, v);
+  return out;
+}
 
 void normaliseText(Text& text) {
   // Pass 1: a coefficient 1 in front of a variable is not written. Continuing
@@ -58,24 +85,24 @@ PairTexts pairTexts(int pairForm, int a, int b, int c) {
   switch (pairForm) {
     case 0:
       if (b < 0) {
-        t.factored = signedText(a) + U"a(x-y)　";
-        t.expanded = signedText(a) + U"ax" + signedText(-a) + U"ay";
+        t.factored = join(a, U"a(x-y)　");
+        t.expanded = join(a, U"ax", -a, U"ay");
       } else {
-        t.factored = signedText(a) + U"a(x+y)　";
-        t.expanded = signedText(a) + U"ax" + signedText(a) + U"ay";
+        t.factored = join(a, U"a(x+y)　");
+        t.expanded = join(a, U"ax", a, U"ay");
       }
       break;
     case 1:
-      t.factored = U"(x" + signedText(b) + U")(x" + signedText(c) + U")　";
-      t.expanded = U"x~" + signedText(b + c) + U"x" + signedText(b * c);
+      t.factored = join(U"(x", b, U")(x", c, U")　");
+      t.expanded = join(U"x~", b + c, U"x", b * c);
       break;
     case 2:
-      t.factored = U"(x" + signedText(b) + U")~　";
-      t.expanded = U"x~" + signedText(2 * b) + U"x" + signedText(b * b);
+      t.factored = join(U"(x", b, U")~　");
+      t.expanded = join(U"x~", 2 * b, U"x", b * b);
       break;
     default:
-      t.factored = U"(x" + signedText(b) + U")(x" + signedText(-b) + U")　";
-      t.expanded = U"x~" + signedText(-(b * b));
+      t.factored = join(U"(x", b, U")(x", -b, U")　");
+      t.expanded = join(U"x~", -(b * b));
       break;
   }
   normaliseText(t.factored);

@@ -1,7 +1,5 @@
 #include "game/random.h"
 
-#include <cmath>
-
 namespace polkano {
 
 uint64_t SplitMix64::nextBits() {
@@ -12,9 +10,5 @@ uint64_t SplitMix64::nextBits() {
 }
 
 double SplitMix64::next() { return static_cast<double>(nextBits() >> 11) * 0x1.0p-53; }
-
-int drawBelow(RandomSource& random, int n) {
-  return static_cast<int>(std::floor(random.next() * n));
-}
 
 }  // namespace polkano

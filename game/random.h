@@ -23,7 +23,8 @@ class SplitMix64 final : public RandomSource {
   uint64_t state_;
 };
 
-// floor(R x n) for a fresh R.
-int drawBelow(RandomSource& random, int n);
+// floor(R x n) for a fresh R. R x n is never negative, so truncation is the
+// floor (and much cheaper than calling floor).
+inline int drawBelow(RandomSource& random, int n) { return static_cast<int>(random.next() * n); }
 
 }  // namespace polkano

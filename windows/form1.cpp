@@ -242,7 +242,11 @@ void Form1::setBlockItalic(int index, bool on) { block(index)->setItalic(on); }
 void Form1::setBlockUnderline(int index, bool on) { block(index)->setUnderline(on); }
 void Form1::focusStartButton() { command1_->setFocus(Qt::OtherFocusReason); }
 void Form1::setFormCaption(const Text& caption) { command3_->setText(toQString(caption)); }
-void Form1::setClockCaption(const Text& caption) { command4_->setText(toQString(caption)); }
+void Form1::setClockCaption(const Text& caption) {
+  // Five ticks a second show the same second: repaint only on a change.
+  const QString text = toQString(caption);
+  if (command4_->text() != text) command4_->setText(text);
+}
 
 void Form1::setTimerInterval(int milliseconds) {
   // A zero-interval QTimer would fire continuously: 0 means stopped.

@@ -156,9 +156,13 @@ void Form3::buildControls() {
 void Form3::load() {
   setWindowTitle(QStringLiteral("結果一覧"));
   category_ = category(values_.level, values_.exprForm);
-  slots_ = recordFile_->loadRecords();
-  if (!recordFile_->isOpen())
-    warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+  // The practice level keeps no records: its list shows free places only.
+  const bool ranked = isRankedCategory(category_);
+  if (ranked) {
+    slots_ = recordFile_->loadRecords();
+    if (!recordFile_->isOpen())
+      warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+  }
 
   jikan9_->setText(timeLabel(values_.newTime));
   entrySlot_ = recordFile_->isOpen() ? insertNewTime(values_, slots_) : std::nullopt;
@@ -167,14 +171,13 @@ void Form3::load() {
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
   label6_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
 
-  if (values_.level >= 2) kyub_->setText(toQString(levelName(values_.level)));
+  kyub_->setText(toQString(levelName(values_.level)));
   enz0_->setText(toQString(formLabel(values_.exprForm)));
 
-  // The practice level has no lists of its own: it shows free places.
-  const bool ranked = isRankedCategory(category_);
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
-    const RecordSlot shown = ranked ? slots_[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
+    const RecordSlot shown =
+        ranked ? slots_[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
     jyun_[n]->setText(QStringLiteral(" %1").arg(i + 1));
     namae_[n]->setText(toQString(shown.name));
     jikan_[n]->setText(timeLabel(shown.time));
@@ -209,8 +212,10 @@ void Form3::clear() {
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   ask.setObjectName(QStringLiteral("messageBox"));
   ask.setDefaultButton(QMessageBox::Cancel);
-  if (ask.exec() == QMessageBox::Ok && !recordFile_->clearRecords())
-    warn(QStringLiteral("成績一覧を消去できませんでした。"));
+  if (ask.exec() == QMessageBox::Ok) {
+    if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
+    if (!recordFile_->clearRecords()) warn(QStringLiteral("成績一覧を消去できませんでした。"));
+  }
   recordFile_->close();
   close();
 }

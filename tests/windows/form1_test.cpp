@@ -220,6 +220,27 @@ class Form1Test : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:06"), 2000);
   }
 
+  void ticksWithinASecondRepaintNothing() {
+    Window w;
+    w.clock.now = 100.0;
+    w.button("Command1")->click();
+    QPushButton* clockButton = w.button("Command4");
+    QTRY_COMPARE(clockButton->text(), QStringLiteral("Time: 0:00:00"));
+    struct PaintCounter : QObject {
+      int paints = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+      }
+    } counter;
+    clockButton->installEventFilter(&counter);
+    QTest::qWait(700);  // three ticks or more, all in the same second
+    QCOMPARE(counter.paints, 0);
+    w.clock.now = 101.0;
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(clockButton->text(), QStringLiteral("Time: 0:00:01"));
+  }
+
   // A whole game at 練習 by mouse presses alone, right button included.
   void winAtPracticeLevel() {
     Window w(5);

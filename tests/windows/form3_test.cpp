@@ -160,6 +160,7 @@ class Form3Test : public QObject {
       QCOMPARE(list->focusWidget(), box);
       typeText(box, QStringLiteral("たろうABCDEFGHIJ"));  // 13 characters
       mirrored = text(list, "namae_0") == QStringLiteral("たろうABCDEFGHIJ");
+      list->grab().save(QStringLiteral("form3.png"));  // to look at
       QTest::keyClick(box, Qt::Key_Return);
     });
     w.winAfter(2, 65.3);
@@ -267,14 +268,80 @@ class Form3Test : public QObject {
     list->close();
   }
 
-  void practiceLevelShowsFreePlaces() {
+  void practiceLevelShowsFreePlacesAndReadsNoRecord() {
     Window w;
     w.item("kyu_0")->trigger();
     Form3* list = w.openList();
-    QCOMPARE(text(list, "kyub"), QStringLiteral("級"));
+    QCOMPARE(text(list, "kyub"), QStringLiteral("練習"));
     QCOMPARE(text(list, "jikan_0"), QStringLiteral("1:00:00"));
     QCOMPARE(text(list, "jikan1_0"), QStringLiteral("1:00:00"));
+    QVERIFY(!QFile::exists(w.recordPath()));
     list->close();
+  }
+
+  void listShowsTheSelectedCategory() {
+    Window w;
+    ScoreListScript enter([](Form3* list) {
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Kim"));
+      QTest::keyClick(list->findChild<QLineEdit*>(QStringLiteral("Text1")), Qt::Key_Enter);
+    });
+    w.winAfter(2, 33);  // 初級, M(x+y)
+    w.item("kyu_2")->trigger();
+    w.item("en_2")->trigger();
+    Form3* other = w.openList();
+    QCOMPARE(text(other, "kyub"), QStringLiteral("中級"));
+    QCOMPARE(text(other, "enz0"), QStringLiteral("(a+b)~(a-b)~"));
+    QCOMPARE(text(other, "namae_0"), QString());
+    QCOMPARE(text(other, "jikan1_0"), QStringLiteral("1:00:00"));
+    other->close();
+    w.item("kyu_1")->trigger();
+    w.item("en_0")->trigger();
+    Form3* first = w.openList();
+    QCOMPARE(text(first, "namae_0"), QStringLiteral("Kim       "));  // as stored: padded
+    QCOMPARE(text(first, "jikan_0"), QStringLiteral("0:00:33"));
+    QCOMPARE(text(first, "jikan1_0"), QStringLiteral("0:00:33"));
+    first->close();
+  }
+
+  void unusableProgramDirectoryFallsBack() {
+    Window w;
+    // A regular file where the program's directory should be: nothing can be
+    // created in it, whoever runs the test.
+    QFile blocker(w.dir.filePath(QStringLiteral("not-a-directory")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString fallback = w.dir.filePath(QStringLiteral("user/data"));
+    w.form.setRecordDirectories(blocker.fileName(), fallback);
+    ScoreListScript enter([](Form3* list) {
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Ann"));
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(2, 15);
+    QFile saved(QDir(fallback).filePath(QStringLiteral("70518.rnk")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().left(12), QByteArray("Ann       \x0f\x00", 12));
+    QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
+  }
+
+  void noUsablePlaceSaysSoAndTheGameGoesOn() {
+    Window w;
+    QFile blocker(w.dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.form.setRecordDirectories(blocker.fileName(), blocker.fileName() + QStringLiteral("/below"));
+    bool emptyPlaces = false;
+    ScoreListScript look([&](Form3* list) {
+      emptyPlaces = text(list, "jikan_0") == QStringLiteral("1:00:00") &&
+                    !list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible();
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(2, 15);
+    QVERIFY(emptyPlaces);
+    QCOMPARE(w.boxes.titled(QStringLiteral("結果一覧")).size(), size_t(1));
+    // The game goes on: a new deal works.
+    w.form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QVERIFY(w.form.block(0)->isVisible());
+    QCOMPARE(w.form.game().state().moveNo, 1);
   }
 
   void winWhileTheListIsOpenToLookReloadsIt() {
