@@ -37,13 +37,37 @@ bool removable(const BoardModel& m, int c1, int r1, int c2, int r2) {
   return inLine && isPair(m.board(c1, r1), m.board(c2, r2));
 }
 
-// Random play on many deals: the hint exists exactly when some pair is
-// removable, it is itself removable, and the board keeps its invariants.
-TEST_F(HintTest, HintIsCompleteAndBoardStaysConsistent) {
+// The blocks of the play area with their texts (stale texts beside EMPTY aside).
+std::vector<std::pair<int16_t, Text>> position(const BoardModel& m) {
+  std::vector<std::pair<int16_t, Text>> blocks;
+  for (int c = 0; c <= 3; ++c)
+    for (int r = 0; r < m.rowCount; ++r)
+      blocks.emplace_back(m.board(c, r), m.board(c, r) == EMPTY ? Text() : m.blockText(c, r));
+  return blocks;
+}
+
+void expectInvariants(const BoardModel& m) {
+  bool emptyColumnSeen = false;
+  for (int c = 0; c < 4; ++c) {
+    const bool empty = m.board(c, 0) == EMPTY;
+    EXPECT_TRUE(!emptyColumnSeen || empty) << "an empty column left of a full one";
+    emptyColumnSeen = emptyColumnSeen || empty;
+    for (int r = 1; r < m.rowCount; ++r)
+      EXPECT_TRUE(m.board(c, r - 1) != EMPTY || m.board(c, r) == EMPTY) << "gap in column " << c;
+  }
+}
+
+// Random legal play on many deals of every level and form: the invariants
+// hold after each removal, the hint exists exactly when some pair is
+// removable and is itself removable, an undo gives back exactly the previous
+// position, and undoing everything gives back the deal.
+TEST_F(HintTest, RandomPlayKeepsEveryRule) {
   int wins = 0, deadEnds = 0;
-  for (uint64_t seed = 1; seed <= 150; ++seed) {
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     values.exprForm = static_cast<int16_t>(seed % 5);
     dealSeeded(static_cast<int>(seed % 4) + 1, seed);
+    const auto dealt = position(game.state().model);
     SplitMix64 chooser(seed ^ 0xabcdef);
     for (int move = 0; move < 40; ++move) {
       const BoardModel& m = game.state().model;
@@ -53,23 +77,18 @@ TEST_F(HintTest, HintIsCompleteAndBoardStaysConsistent) {
           for (int c2 = 0; c2 < 4; ++c2)
             for (int r2 = 0; r2 < m.rowCount; ++r2)
               if (removable(m, c1, r1, c2, r2)) options.push_back({c1, r1, c2, r2});
-      if (move > 0 && game.state().moveNo != 1) {
+      if (move > 0) {
         EXPECT_EQ(game.state().hintB != kNoBlock, !options.empty());
         if (game.state().hintB != kNoBlock) {
           const int a = game.state().hintA, b = game.state().hintB;
           EXPECT_TRUE(removable(m, columnOf(a), rowOf(a), columnOf(b), rowOf(b)));
         }
       }
-      // Invariants: gapless columns, empty columns only on the right.
-      bool emptyColumnSeen = false;
-      for (int c = 0; c < 4; ++c) {
-        const bool empty = m.board(c, 0) == EMPTY;
-        if (emptyColumnSeen) { EXPECT_TRUE(empty); }
-        emptyColumnSeen = emptyColumnSeen || empty;
-        for (int r = 1; r < m.rowCount; ++r)
-          if (m.board(c, r - 1) == EMPTY) { EXPECT_EQ(m.board(c, r), EMPTY); }
+      if (options.empty()) {
+        ++deadEnds;
+        break;
       }
-      if (options.empty()) break;
+      const auto before = position(m);
       const auto& o = options[static_cast<size_t>(drawBelow(chooser, static_cast<int>(options.size())))];
       press(o[0], o[1]);
       press(o[2], o[3]);
@@ -77,8 +96,15 @@ TEST_F(HintTest, HintIsCompleteAndBoardStaysConsistent) {
         ++wins;
         break;
       }
+      expectInvariants(m);
+      game.undo();
+      EXPECT_EQ(position(m), before);
+      press(o[0], o[1]);
+      press(o[2], o[3]);
     }
-    if (game.state().moveNo != 1 && game.state().hintB == kNoBlock) ++deadEnds;
+    if (game.state().moveNo == 1) continue;
+    while (game.canUndo()) game.undo();
+    EXPECT_EQ(position(game.state().model), dealt);
   }
   EXPECT_GT(wins, 0);
   EXPECT_GT(deadEnds, 0);
