@@ -208,11 +208,19 @@ void Form1::openScoreList() {
     return;
   }
   scoreList_ = new Form3(values_, makeRecordFile_(), this);
+  placeOverMe(scoreList_);
   scoreList_->show();
 }
 
+void Form1::placeOverMe(QWidget* window) const {
+  window->move(geometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
 void Form1::openHelp() {
-  if (!help_) help_ = new Form2(this);
+  if (!help_) {
+    help_ = new Form2(this);
+    placeOverMe(help_);
+  }
   help_->show();
   help_->raise();
   help_->activateWindow();
@@ -273,6 +281,7 @@ void Form1::openScoreListModal() {
   }
   scoreList_ = new Form3(values_, makeRecordFile_(), this);
   scoreList_->setWindowModality(Qt::ApplicationModal);
+  placeOverMe(scoreList_);
   QEventLoop untilClosed;
   connect(scoreList_.data(), &QObject::destroyed, &untilClosed, &QEventLoop::quit);
   scoreList_->show();

@@ -48,6 +48,7 @@ class Form1 final : public QMainWindow, private GameView {
   void openScoreList();
   void openHelp();
   void endProgram();
+  void placeOverMe(QWidget* window) const;
 
   // GameView
   void setBlockVisible(int index, bool visible) override;
