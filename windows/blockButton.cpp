@@ -11,11 +11,27 @@ BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), inde
   connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
 }
 
+void BlockButton::setExpression(const QString& text) {
+  showsExpression_ = true;
+  setText(text);
+  describe();
+}
+
 template <typename Change>
 void BlockButton::changeFont(Change change) {
   QFont f = font();
   change(f);
-  if (f != font()) setFont(f);
+  if (f == font()) return;
+  setFont(f);
+  describe();
+}
+
+void BlockButton::describe() {
+  if (!showsExpression_) return;
+  QString description = isBold() ? QStringLiteral("展開後の式") : QStringLiteral("展開前の式");
+  if (isItalic()) description += QStringLiteral("、選択中");
+  if (isUnderlined()) description += QStringLiteral("、サーチで見つかったブロック");
+  if (description != accessibleDescription()) setAccessibleDescription(description);
 }
 
 void BlockButton::setBold(bool on) {
@@ -39,12 +55,26 @@ void BlockButton::mousePressEvent(QMouseEvent* event) {
 void BlockButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void BlockButton::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space) {
-    event->accept();
-    if (!event->isAutoRepeat()) emit picked(index_);
-    return;
+  switch (event->key()) {
+    case Qt::Key_Space:
+      event->accept();
+      if (!event->isAutoRepeat()) emit picked(index_);
+      return;
+    case Qt::Key_Up:  // rows count upward from the bottom
+      emit focusMoveAsked(index_, 0, 1);
+      return;
+    case Qt::Key_Down:
+      emit focusMoveAsked(index_, 0, -1);
+      return;
+    case Qt::Key_Left:
+      emit focusMoveAsked(index_, -1, 0);
+      return;
+    case Qt::Key_Right:
+      emit focusMoveAsked(index_, 1, 0);
+      return;
+    default:
+      QPushButton::keyPressEvent(event);
   }
-  QPushButton::keyPressEvent(event);
 }
 
 void BlockButton::keyReleaseEvent(QKeyEvent* event) {

@@ -5,13 +5,16 @@
 namespace polkano {
 
 // One block of the stack. Any mouse button picks it on press, as does Space
-// when it has the focus; click() (an accessibility press) picks it too.
+// when it has the focus; click() (an accessibility press) picks it too. The
+// arrow keys ask to move the focus to a neighbouring block.
 class BlockButton final : public QPushButton {
   Q_OBJECT
  public:
   BlockButton(int index, QWidget* parent);
 
   int index() const { return index_; }
+  // The expression it shows from now on (before the first deal it shows its number).
+  void setExpression(const QString& text);
   void setBold(bool on);
   void setItalic(bool on);
   void setUnderline(bool on);
@@ -21,6 +24,7 @@ class BlockButton final : public QPushButton {
 
  signals:
   void picked(int index);
+  void focusMoveAsked(int index, int columnStep, int rowStep);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -31,7 +35,10 @@ class BlockButton final : public QPushButton {
  private:
   template <typename Change>
   void changeFont(Change change);
+  // Tells a screen reader what the marks tell a seeing player.
+  void describe();
   int index_;
+  bool showsExpression_ = false;
 };
 
 }  // namespace polkano

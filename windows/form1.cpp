@@ -99,6 +99,7 @@ void Form1::buildControls() {
                         kBlockWidth, kBlockHeight);
     button->setText(QStringLiteral(" %1").arg(index));
     connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
+    connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
     suu_[static_cast<size_t>(index)] = button;
   }
 
@@ -242,7 +243,29 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::setBlockVisible(int index, bool visible) { block(index)->setVisible(visible); }
 
 void Form1::setBlockCaption(int index, const Text& caption) {
-  block(index)->setText(toQString(caption));
+  block(index)->setExpression(toQString(caption));
+}
+
+void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
+  auto shown = [this](int column, int row) {
+    return column >= 0 && column <= 3 && row >= 0 && row <= 14 &&
+           block(blockIndex(column, row))->isVisible();
+  };
+  int column = columnOf(index), row = rowOf(index);
+  if (rowStep != 0) {
+    if (shown(column, row + rowStep)) block(blockIndex(column, row + rowStep))->setFocus();
+    return;
+  }
+  // Sideways: the nearest column that has blocks, at the same row or, in a
+  // shorter column, at its top block.
+  for (column += columnStep; column >= 0 && column <= 3; column += columnStep) {
+    int target = row;
+    while (target >= 0 && !shown(column, target)) --target;
+    if (target >= 0) {
+      block(blockIndex(column, target))->setFocus();
+      return;
+    }
+  }
 }
 
 void Form1::setBlockBold(int index, bool on) { block(index)->setBold(on); }

@@ -49,6 +49,8 @@ class Form1 final : public QMainWindow, private GameView {
   void openHelp();
   void endProgram();
   void placeOverMe(QWidget* window) const;
+  // Arrow keys on a block: the focus goes to the neighbouring block shown.
+  void moveBlockFocus(int index, int columnStep, int rowStep);
 
   // GameView
   void setBlockVisible(int index, bool visible) override;

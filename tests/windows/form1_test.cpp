@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -372,6 +373,54 @@ class Form1Test : public QObject {
             fits(t.factored, normal);
             fits(t.expanded, bold);
           }
+  }
+
+  // A player who cannot see the marks reads them through the accessibility tree.
+  void blocksTellTheirFormPickAndHint() {
+    Window w;
+    auto read = [&](int index, QAccessible::Text what) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.suu(index));
+      return a ? a->text(what) : QStringLiteral("<none>");
+    };
+    QCOMPARE(read(0, QAccessible::Name), QStringLiteral(" 0"));
+    QCOMPARE(read(0, QAccessible::Description), QString());  // no block before a deal
+    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
+    const Text& factored = w.form.game().state().model.blockText(0, 0);
+    QCOMPARE(read(0, QAccessible::Name), QString::fromStdU32String(factored));
+    QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式"));
+    QCOMPARE(read(15, QAccessible::Description), QStringLiteral("展開後の式"));
+    w.pressBlock(0);
+    QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式、選択中"));
+    w.pressBlock(15);
+    w.item(QStringLiteral("m5a"))->trigger();
+    const int a = w.form.game().state().hintA;
+    QVERIFY(read(a, QAccessible::Description).endsWith(QStringLiteral("、サーチで見つかったブロック")));
+    QCOMPARE(read(blockIndex(0, 0), QAccessible::Name),
+             QString::fromStdU32String(w.form.game().state().model.blockText(0, 0)));
+    QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(w.button("Command4"));
+    QVERIFY(clock->text(QAccessible::Name).startsWith(QStringLiteral("Time:")));
+  }
+
+  void arrowKeysMoveBetweenBlocks() {
+    Window w;
+    w.layOut(1, {{1, 2, 3}, {-1, -2}, {-3}});
+    w.suu(0)->setFocus();
+    QApplication::setActiveWindow(&w.form);
+    auto key = [&](Qt::Key k) {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      return QApplication::focusWidget();
+    };
+    QCOMPARE(key(Qt::Key_Up), w.suu(1));
+    QCOMPARE(key(Qt::Key_Up), w.suu(2));
+    QCOMPARE(key(Qt::Key_Up), w.suu(2));     // the top block stays
+    QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
+    QCOMPARE(key(Qt::Key_Right), w.suu(30));
+    QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
+    QCOMPARE(key(Qt::Key_Left), w.suu(15));
+    QCOMPARE(key(Qt::Key_Down), w.suu(15));
+    // Space picks the focused block; the whole game is playable this way.
+    QTest::keyClick(w.suu(15), Qt::Key_Space);
+    QVERIFY(w.suu(15)->isItalic());
   }
 
   void screenshot() {
