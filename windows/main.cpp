@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <chrono>
 
 #include "game/clock.h"
@@ -10,6 +11,10 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("polkano"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.polkano.Polkano"));
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/polkano-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
   polkano::installFontSubstitutes();
 
   polkano::ProgramValues values;
