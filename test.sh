@@ -2,7 +2,7 @@
 # Builds everything and runs every test, without a display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh appstream desktop-file-utils
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
