@@ -17,12 +17,6 @@ using namespace polkano;
 
 namespace {
 
-class ManualClock final : public Clock {
- public:
-  double seconds() override { return now; }
-  double now = 500.0;
-};
-
 // A main window with its own values, a seeded generator and a hand-set clock.
 struct Window {
   explicit Window(uint64_t seed = 1) : random(seed), form(values, random, clock) {

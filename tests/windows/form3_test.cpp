@@ -18,12 +18,6 @@ using namespace polkano;
 
 namespace {
 
-class ManualClock final : public Clock {
- public:
-  double seconds() override { return now; }
-  double now = 500.0;
-};
-
 // Runs a script once on the next score list that opens modally.
 class ScoreListScript : public QObject {
  public:

@@ -8,6 +8,15 @@
 #include <QTimer>
 #include <functional>
 
+#include "game/clock.h"
+
+// A clock the test sets by hand.
+class ManualClock final : public polkano::Clock {
+ public:
+  double seconds() override { return now; }
+  double now = 500.0;
+};
+
 // Answers modal message boxes as a player would: waits for one to become the
 // active modal widget, notes what it says, and clicks its button.
 class BoxAnswerer : public QObject {
