@@ -15,7 +15,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  polkano::installFontSubstitutes();
+  polkano::installFonts();
   polkano::ProgramValues values;
   polkano::SteadyClock clock;
   polkano::SplitMix64 random(12345);

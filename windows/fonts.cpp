@@ -1,5 +1,6 @@
 #include "windows/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -7,7 +8,7 @@ namespace polkano {
 
 const char* const kGothicFamily = "ＭＳ Ｐゴシック";
 
-void installFontSubstitutes() {
+void installFonts() {
   // Metric-compatible first, so every expression fits its block as drawn.
   QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
   bool haveKnown = false;
@@ -20,6 +21,10 @@ void installFontSubstitutes() {
         substitutes.append(family);
   }
   QFont::insertSubstitutions(QString::fromUtf8(kGothicFamily), substitutes);
+  // Menus, message boxes and small labels in the same gothic as the blocks,
+  // rather than in whatever font the system falls back to for kana (which
+  // would also load a second large font).
+  QApplication::setFont(gothicFont(QApplication::font().pointSizeF()));
 }
 
 QFont gothicFont(qreal points) {

@@ -5,11 +5,13 @@
 namespace polkano {
 
 // The family every control asks for; it is mapped to an installed Japanese
-// gothic font by installFontSubstitutes().
+// gothic font by installFonts().
 extern const char* const kGothicFamily;
 
-// Maps kGothicFamily onto the best Japanese gothic font the system has.
-void installFontSubstitutes();
+// Maps kGothicFamily onto the best Japanese gothic font the system has and
+// makes it the application's default family. Call once, after the
+// application object exists.
+void installFonts();
 
 // kGothicFamily at the given size in points.
 QFont gothicFont(qreal points);

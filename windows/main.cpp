@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/polkano-%1.png").arg(size));
   QApplication::setWindowIcon(icon);
-  polkano::installFontSubstitutes();
+  polkano::installFonts();
 
   polkano::ProgramValues values;
   polkano::SteadyClock clock;

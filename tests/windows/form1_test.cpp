@@ -72,7 +72,7 @@ struct Window {
 class Form1Test : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { installFontSubstitutes(); }
+  void initTestCase() { installFonts(); }
 
   void startState() {
     Window w;

@@ -13,7 +13,7 @@ using namespace polkano;
 class Form2Test : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { installFontSubstitutes(); }
+  void initTestCase() { installFonts(); }
 
   void textsAndLayout() {
     Form2 help;

@@ -103,7 +103,7 @@ int timeField(const QByteArray& bytes, int n) {
 class Form3Test : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { installFontSubstitutes(); }
+  void initTestCase() { installFonts(); }
 
   void emptyFileOpenedToLook() {
     Window w;
