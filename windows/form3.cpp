@@ -165,7 +165,12 @@ void Form3::load() {
   }
 
   jikan9_->setText(timeLabel(values_.newTime));
-  entrySlot_ = recordFile_->isOpen() ? insertNewTime(values_, slots_) : std::nullopt;
+  if (recordFile_->isOpen()) {
+    entrySlot_ = insertNewTime(values_, slots_);
+  } else if (ranked && values_.newTime > 0 && values_.searchUsed != 1) {
+    // Without a file no name can be kept, but this run's own best still counts.
+    insertIntoOwnBest(values_.ownBest[static_cast<size_t>(category_)], values_.newTime);
+  }
   label6_->setVisible(entrySlot_.has_value());
   text1_->setVisible(entrySlot_.has_value());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;

@@ -332,6 +332,7 @@ class Form3Test : public QObject {
     w.winAfter(2, 15);
     QVERIFY(emptyPlaces);
     QCOMPARE(w.boxes.titled(QStringLiteral("結果一覧")).size(), size_t(1));
+    QCOMPARE(w.values.ownBest[0][0], 15);  // this run's own best still counts
     // The game goes on: a new deal works.
     w.form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QVERIFY(w.form.block(0)->isVisible());
