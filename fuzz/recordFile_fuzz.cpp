@@ -1,0 +1,191 @@
+// The record file as the score list uses it, on arbitrary file content: load,
+// enter a won game's time, let the player name it (or clear the lists), save,
+// and load again as the next opening does. The file written must hold the
+// 75 records the model gives and the old tail; the next load must show the
+// names as saved and the times as written. The end of the input chooses the
+// game and the name; the rest is the file.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "nameSource.h"
+#include "recordModel.h"
+#include "records/recordFile.h"
+#include "records/recordFormat.h"
+
+using namespace polkano;
+using namespace fuzzmodel;
+
+namespace {
+
+// One program directory for the whole run, under TMPDIR (run.sh keeps that
+// inside the build tree). The fallback is never needed, so never created.
+struct Place {
+  QTemporaryDir root;
+  QString programDir = root.filePath(QStringLiteral("program"));
+  QString fallbackDir = root.filePath(QStringLiteral("fallback"));
+  QString file = recordFilePath(programDir);
+
+  Place() {
+    FUZZ_CHECK(root.isValid() && QDir().mkpath(programDir), "no directory in %s",
+               qPrintable(QDir::tempPath()));
+  }
+};
+
+Place& place() {
+  static Place p;
+  return p;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  FUZZ_CHECK(file.open(QIODevice::ReadOnly), "cannot read %s", qPrintable(path));
+  return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  FUZZ_CHECK(
+      file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+      "cannot write %s", qPrintable(path));
+}
+
+struct Game {
+  ProgramValues values;
+  bool clear = false;  // the player clears the lists instead of leaving with the name
+  std::u32string name;
+};
+
+Game nextGame(FuzzedDataProvider& in) {
+  Game game;
+  game.values.level = in.ConsumeIntegralInRange<int16_t>(1, kLevelCount);
+  game.values.exprForm = in.ConsumeIntegralInRange<int16_t>(0, kFormCount - 1);
+  // Mostly times around the free place's 3600; sometimes any 16-bit value.
+  game.values.newTime = in.ConsumeBool() ? in.ConsumeIntegral<int16_t>()
+                                         : in.ConsumeIntegralInRange<int16_t>(-1, kFreeTime + 1);
+  game.values.searchUsed = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? 1 : 0;
+  game.clear = in.ConsumeIntegralInRange<int>(0, 7) == 0;
+  game.name = nextName(in, 14);
+  return game;
+}
+
+// insertNewTime against the ranking rule: the time goes before the first
+// time of its category that is not better, the fifth drops out, nothing else
+// moves; a miss marks the game; without a time, after the hint or at the
+// practice level nothing changes at all.
+void checkInsertion(const ProgramValues& before, const ProgramValues& after,
+                    const RecordSlots& loaded, const RecordSlots& table, std::optional<int> entry) {
+  const int cat = category(before.level, before.exprForm);
+  const bool counts = before.newTime > 0 && before.searchUsed != 1 && isRankedCategory(cat);
+  if (!counts) {
+    FUZZ_CHECK(!entry && table == loaded && after.searchUsed == before.searchUsed &&
+                   after.ownBest == before.ownBest,
+               "a game that does not count changed something");
+    return;
+  }
+  const int first = firstSlot(cat);
+  int rank = 0;
+  while (rank < kRanksPerCategory && loaded[first + rank].time < before.newTime) ++rank;
+  if (rank == kRanksPerCategory) {
+    FUZZ_CHECK(!entry && table == loaded && after.searchUsed == 1,
+               "a miss was entered or not marked");
+    return;
+  }
+  FUZZ_CHECK(entry == first + rank, "time %d entered at %d, expected %d", before.newTime,
+             entry.value_or(-1), first + rank);
+  RecordSlots expected = loaded;
+  for (int r = kRanksPerCategory - 1; r > rank; --r) expected[first + r] = loaded[first + r - 1];
+  expected[first + rank] = RecordSlot{before.newTime, kNewEntryPlaceholder, false};
+  FUZZ_CHECK(table == expected, "the top five of category %d is not as ranked", cat);
+  FUZZ_CHECK(after.searchUsed == before.searchUsed, "an entry marked the game");
+  // The own best times start at 3600, so they take the time only up to that.
+  const auto& own = after.ownBest[cat];
+  const bool ownTakes = before.newTime <= before.ownBest[cat][kOwnBestRanks - 1];
+  FUZZ_CHECK(own[0] <= own[1] && own[1] <= own[2] &&
+                 ownTakes == (own[0] == before.newTime || own[1] == before.newTime ||
+                              own[2] == before.newTime),
+             "own best times %d %d %d after %d", own[0], own[1], own[2], before.newTime);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  Game game = nextGame(in);
+  const std::string rest = in.ConsumeRemainingBytesAsString();
+  const QByteArray content(rest.data(), static_cast<qsizetype>(rest.size()));
+  const Place& at = place();
+  writeAll(at.file, content);
+
+  RecordFile records(at.programDir, at.fallbackDir);
+  const RecordSlots loaded = records.loadRecords();
+  FUZZ_CHECK(records.isOpen() && records.filePath() == at.file, "the file was not opened");
+  FUZZ_CHECK(loaded == decodeRecords(content), "loading differs from reading the bytes");
+
+  const ProgramValues before = game.values;
+  RecordSlots table = loaded;
+  const std::optional<int> entry = insertNewTime(game.values, table);
+  checkInsertion(before, game.values, loaded, table, entry);
+  const int cat = category(before.level, before.exprForm);
+
+  // What the file must hold now; nothing when nothing was to be written.
+  std::optional<RecordSlots> written;
+  if (game.clear) {
+    FUZZ_CHECK(records.clearRecords(), "clearing failed");
+    written = clearedSlots();
+  } else if (entry) {
+    table[*entry].name = game.name;  // the name box replaces the placeholder
+    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::Saved,
+               "saving failed");
+    written = table;
+  } else if (before.searchUsed != 1 && isRankedCategory(cat) && before.newTime > 0) {
+    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::NotInTopFive,
+               "a time that missed the top five was saved");
+  } else if (!isRankedCategory(cat) || before.newTime <= 0) {
+    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::Failed,
+               "a time of no category or below 1 s was accepted");
+  }
+
+  const QByteArray after = readAll(at.file);
+  if (!written) {
+    FUZZ_CHECK(after == content, "the file changed without a save");
+  } else {
+    const QByteArray tail =
+        content.size() > kRecordsSize ? content.sliced(kRecordsSize) : QByteArray();
+    FUZZ_CHECK(after.size() == kRecordsSize + tail.size(), "file of %lld bytes, tail of %lld",
+               static_cast<long long>(after.size()), static_cast<long long>(tail.size()));
+    checkRecords(*written, after);
+    FUZZ_CHECK(after.sliced(kRecordsSize) == tail, "the tail after the records changed");
+  }
+  const QStringList left =
+      QDir(at.programDir)
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  FUZZ_CHECK(left == QStringList{QString::fromLatin1(kRecordFileName)}, "left beside the file: %s",
+             qPrintable(left.join(u' ')));
+  records.close();
+
+  // The next opening of the score list.
+  RecordFile next(at.programDir, at.fallbackDir);
+  const RecordSlots reloaded = next.loadRecords();
+  if (!written) {
+    FUZZ_CHECK(reloaded == loaded, "an unchanged file reads differently");
+    return 0;
+  }
+  for (int s = 0; s < kSlotCount; ++s) {
+    const RecordSlot& was = (*written)[s];
+    const RecordSlot& now = reloaded[s];
+    const bool zero = was.zeroNameField && was.name.empty();
+    const std::u32string expected = zero ? std::u32string() : expectedName(expectedField(was.name));
+    FUZZ_CHECK(now.time == (was.time <= 0 ? kFreeTime : was.time), "slot %d: time %d read as %d", s,
+               was.time, now.time);
+    FUZZ_CHECK(now.zeroNameField == zero, "slot %d: zero name flag lost or gained", s);
+    FUZZ_CHECK(sameName(now.name, expected), "slot %d: %s read back as %s, expected %s", s,
+               codePoints(was.name).c_str(), codePoints(now.name).c_str(),
+               codePoints(expected).c_str());
+  }
+  return 0;
+}
