@@ -37,12 +37,15 @@ char32_t codePageTwin(char32_t ch) {
 
 // ICU writes FC FC (or nothing, for a lone surrogate) for a character the
 // code page lacks; the error flag sticks, so each character is judged by its
-// own bytes.
-QByteArray encodeChar(QStringEncoder& encoder, char32_t ch) {
+// own bytes. They must also read back as the character: ICU maps U+F86F one
+// way to the bytes of "№".
+QByteArray encodeChar(QStringEncoder& encoder, QStringDecoder& decoder, char32_t ch) {
   if (!isCodePoint(ch)) return QByteArray(1, kUnknownByte);
   const char32_t one[1] = {ch};
-  const QByteArray bytes = encoder.encode(QString::fromUcs4(one, 1));
-  if (bytes.isEmpty() || bytes == QByteArrayView("\xFC\xFC")) return QByteArray(1, kUnknownByte);
+  const QString text = QString::fromUcs4(one, 1);
+  const QByteArray bytes = encoder.encode(text);
+  if (bytes.isEmpty() || bytes == QByteArrayView("\xFC\xFC") || decoder.decode(bytes) != text)
+    return QByteArray(1, kUnknownByte);
   return bytes;
 }
 
@@ -75,9 +78,10 @@ QByteArray encodeName(const std::u32string& name) {
 
   QByteArray field;
   QStringEncoder encoder(kCodePage);
+  QStringDecoder decoder(kCodePage, QStringDecoder::Flag::Stateless);
   for (char32_t ch : chars) {
     // Without the converter (a Qt built without ICU) only ASCII survives.
-    const QByteArray bytes = encoder.isValid() ? encodeChar(encoder, ch)
+    const QByteArray bytes = encoder.isValid() ? encodeChar(encoder, decoder, ch)
                              : ch < 0x80       ? QByteArray(1, static_cast<char>(ch))
                                                : QByteArray(1, kUnknownByte);
     if (field.size() + bytes.size() > kNameFieldSize) break;

@@ -32,6 +32,7 @@ const NameCase kEncodeCases[] = {
     {"half-width kana are single bytes", U"ｱｲｳ", "b1 b2 b3 20 20 20 20 20 20 20"},
     {"emoji becomes ?", U"A😀B", "41 3f 42 20 20 20 20 20 20 20"},
     {"rare ideograph becomes ?", U"𠮷田", "3f 93 63 20 20 20 20 20 20 20"},
+    {"one-way best fit becomes ?", U"\uF86FA", "3f 41 20 20 20 20 20 20 20 20"},
     {"no code point becomes ?", std::u32string{U'A', 0xD800, 0x110000}, "41 3f 3f 20 20 20 20 20 20 20"},
     {"control characters dropped, not counted", U"\tA\nB\x7f\x85" U"CDEFGHIJK",
      "41 42 43 44 45 46 47 48 49 4a"},
