@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace fuzzmodel {
 
