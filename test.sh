@@ -21,3 +21,6 @@ build_and_test build/test
 # any report fails the run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build/asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+
+# A short fuzz run of the record file (each target 30 s); fuzz/run.sh SECONDS runs longer.
+fuzz/run.sh 30
