@@ -15,13 +15,11 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/qtext.h"
+#include "windows/twips.h"
 
 namespace polkano {
 
 namespace {
-
-// Design positions are in twips; 15 twips are one pixel.
-constexpr int px(int twips) { return twips / 15; }
 
 constexpr int kClientWidth = px(8025);   // 535
 constexpr int kClientHeight = px(8355);  // 557

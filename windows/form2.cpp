@@ -4,16 +4,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextLayout>
-#include <QtMath>
 
 #include "windows/fonts.h"
+#include "windows/twips.h"
 
 namespace polkano {
 
 namespace {
-
-// Design positions are in twips; 15 twips are one pixel.
-int px(int twips) { return qRound(twips / 15.0); }
 
 const QString kParagraphs[] = {
     QStringLiteral("　展開前の式と展開後の式（因数分解前の式と因数分解後の式）のブロックを探し、それぞれクリックして消すゲームです。ブロックは、同じ列同士、同じ行同士か、斜めに接しているものしか、消すことはできません。"),
@@ -67,7 +64,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
     QLabel* label = wrapped ? new ParagraphLabel(text, this) : new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(gothicFont(points));
-    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    label->setGeometry(place(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
   };
@@ -87,7 +84,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* back = new QPushButton(QStringLiteral("戻る"), this);
   back->setObjectName(QStringLiteral("Command1"));
   back->setFont(gothicFont(12));
-  back->setGeometry(px(3000), px(4680), px(1215), px(420));
+  back->setGeometry(place(3000, 4680, 1215, 420));
   connect(back, &QPushButton::clicked, this, &QWidget::hide);
 }
 

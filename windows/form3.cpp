@@ -6,21 +6,15 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QtMath>
 
 #include "shared/timeText.h"
 #include "windows/fonts.h"
 #include "windows/qtext.h"
+#include "windows/twips.h"
 
 namespace polkano {
 
 namespace {
-
-// Design positions are in twips; 15 twips are one pixel.
-int px(int twips) { return qRound(twips / 15.0); }
-QRect place(int left, int top, int width, int height) {
-  return QRect(px(left), px(top), px(width), px(height));
-}
 
 constexpr int kRowStep = 30;  // pixels between the rows of a list
 constexpr qreal kListPoints = 13.5;
