@@ -340,8 +340,11 @@ class Form1Test : public QObject {
     w.suu(0)->setFocus();
     QTest::keyClick(w.suu(0), Qt::Key_Space);
     QVERIFY(w.suu(0)->isItalic());
-    w.suu(15)->click();  // what an assistive press does
-    QCOMPARE(w.form.game().state().moveNo, 2);
+    // The press action of the accessibility interface, as a screen reader does it.
+    QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
+    QVERIFY(partner && partner->actionInterface());
+    partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(w.form.game().state().moveNo, 2);
     QVERIFY(w.button("Command1")->hasFocus());
   }
 
