@@ -71,7 +71,6 @@ class Game {
 
   GameState& state() { return state_; }
   const GameState& state() const { return state_; }
-  const PairDrawer& pairs() const { return drawer_; }
 
  private:
   void finishGame();
