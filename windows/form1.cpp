@@ -48,15 +48,11 @@ Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget*
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   move(px(690), px(630));
 
-  // Start-up values: the selection starts at 初級 and M(x+y), the own best
-  // times are free places, nothing is dealt yet.
-  for (auto& ranks : values_.ownBest) ranks.fill(kFreeTime);
-  values_.level = 2;
+  // The selection starts at 初級 and M(x+y) (the start values of the shared
+  // values and the game state); nothing is dealt yet.
   game_.state().model.rowCount = rowCountForLevel(values_.level);
-  kyu_[1]->setChecked(true);
-  en_[0]->setChecked(true);
-  game_.state().moveNo = 1;
-  game_.state().hintB = kNoBlock;
+  kyu_[static_cast<size_t>(values_.level - 1)]->setChecked(true);
+  en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
 Form1::~Form1() = default;

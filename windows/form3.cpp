@@ -152,15 +152,16 @@ void Form3::load() {
   category_ = category(values_.level, values_.exprForm);
   // The practice level keeps no records: its list shows free places only.
   const bool ranked = isRankedCategory(category_);
+  RecordSlots records{};  // only needed while loading: saving re-reads the file
   if (ranked) {
-    slots_ = recordFile_->loadRecords();
+    records = recordFile_->loadRecords();
     if (!recordFile_->isOpen())
       warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
   }
 
   jikan9_->setText(timeLabel(values_.newTime));
   if (recordFile_->isOpen()) {
-    entrySlot_ = insertNewTime(values_, slots_);
+    entrySlot_ = insertNewTime(values_, records);
   } else if (ranked && values_.newTime > 0 && values_.searchUsed != 1) {
     // Without a file no name can be kept, but this run's own best still counts.
     insertIntoOwnBest(values_.ownBest[static_cast<size_t>(category_)], values_.newTime);
@@ -176,7 +177,7 @@ void Form3::load() {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown =
-        ranked ? slots_[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
+        ranked ? records[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
     jyun_[n]->setText(QStringLiteral(" %1").arg(i + 1));
     namae_[n]->setText(toQString(shown.name));
     jikan_[n]->setText(timeLabel(shown.time));

@@ -40,7 +40,6 @@ class Form3 final : public QWidget {
 
   ProgramValues& values_;
   std::unique_ptr<RecordFile> recordFile_;
-  RecordSlots slots_{};
   int category_ = 0;
   std::optional<int> entrySlot_;
 
