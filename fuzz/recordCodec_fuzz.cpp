@@ -31,8 +31,9 @@ void checkDecoded(QByteArrayView content, const RecordSlots& table) {
     const int16_t stored = storedTime(record);
     FUZZ_CHECK(table[s].time == (stored <= 0 ? kFreeTime : stored), "slot %d: time %d, stored %d",
                s, table[s].time, stored);
-    FUZZ_CHECK(table[s].zeroNameField == (field == QByteArrayView("\0\0\0\0\0\0\0\0\0\0", 10)),
-               "slot %d: zero flag of %s", s, hexOf(field).c_str());
+    FUZZ_CHECK(table[s].storedName &&
+                   QByteArrayView(table[s].storedName->data(), kNameFieldSize) == field,
+               "slot %d: the stored bytes of %s", s, hexOf(field).c_str());
     FUZZ_CHECK(sameName(table[s].name, expectedName(field)), "slot %d: %s read as %s, expected %s",
                s, hexOf(field).c_str(), codePoints(table[s].name).c_str(),
                codePoints(expectedName(field)).c_str());
@@ -65,9 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RecordSlots reread = decodeRecords(written);
   checkDecoded(written, reread);
   for (int s = 0; s < kSlotCount; ++s) {
-    FUZZ_CHECK(reread[s].time == read[s].time && reread[s].zeroNameField == read[s].zeroNameField,
-               "slot %d: time or zero flag changed by a round", s);
+    FUZZ_CHECK(reread[s].time == read[s].time, "slot %d: time changed by a round", s);
   }
+  // Every name field read goes back byte for byte; only times change (0 and
+  // below are written as 3600).
+  QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
+  padded.append(kRecordsSize - padded.size(), '\0');
+  for (int s = 0; s < kSlotCount; ++s)
+    FUZZ_CHECK(written.sliced(s * kRecordSize, kNameFieldSize) ==
+                   padded.sliced(s * kRecordSize, kNameFieldSize),
+               "slot %d: name field %s written as %s", s,
+               hexOf(QByteArrayView(padded).sliced(s * kRecordSize, kNameFieldSize)).c_str(),
+               hexOf(QByteArrayView(written).sliced(s * kRecordSize, kNameFieldSize)).c_str());
   const QByteArray rewritten = encodeRecords(reread);
   FUZZ_CHECK(rewritten == written, "a second round changed the content:\n%s\n%s",
              hexOf(written).c_str(), hexOf(rewritten).c_str());

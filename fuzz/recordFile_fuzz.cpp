@@ -28,7 +28,7 @@ struct Place {
   QTemporaryDir root;
   QString programDir = root.filePath(QStringLiteral("program"));
   QString fallbackDir = root.filePath(QStringLiteral("fallback"));
-  QString file = recordFilePath(programDir);
+  QString file = QFile::decodeName(recordFilePath(QFile::encodeName(programDir)));
 
   Place() {
     FUZZ_CHECK(root.isValid() && QDir().mkpath(programDir), "no directory in %s",
@@ -99,7 +99,7 @@ void checkInsertion(const ProgramValues& before, const ProgramValues& after,
              entry.value_or(-1), first + rank);
   RecordSlots expected = loaded;
   for (int r = kRanksPerCategory - 1; r > rank; --r) expected[first + r] = loaded[first + r - 1];
-  expected[first + rank] = RecordSlot{before.newTime, kNewEntryPlaceholder, false};
+  expected[first + rank] = RecordSlot{before.newTime, kNewEntryPlaceholder, std::nullopt};
   FUZZ_CHECK(table == expected, "the top five of category %d is not as ranked", cat);
   FUZZ_CHECK(after.searchUsed == before.searchUsed, "an entry marked the game");
   // The own best times start at 3600, so they take the time only up to that.
@@ -121,9 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Place& at = place();
   writeAll(at.file, content);
 
-  RecordFile records(at.programDir, at.fallbackDir);
+  RecordFile records(QFile::encodeName(at.programDir), QFile::encodeName(at.fallbackDir));
   const RecordSlots loaded = records.loadRecords();
-  FUZZ_CHECK(records.isOpen() && records.filePath() == at.file, "the file was not opened");
+  FUZZ_CHECK(records.isOpen() && records.filePath() == QFile::encodeName(at.file),
+             "the file was not opened");
   FUZZ_CHECK(loaded == decodeRecords(content), "loading differs from reading the bytes");
 
   const ProgramValues before = game.values;
@@ -169,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   records.close();
 
   // The next opening of the score list.
-  RecordFile next(at.programDir, at.fallbackDir);
+  RecordFile next(QFile::encodeName(at.programDir), QFile::encodeName(at.fallbackDir));
   const RecordSlots reloaded = next.loadRecords();
   if (!written) {
     FUZZ_CHECK(reloaded == loaded, "an unchanged file reads differently");
@@ -178,11 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int s = 0; s < kSlotCount; ++s) {
     const RecordSlot& was = (*written)[s];
     const RecordSlot& now = reloaded[s];
-    const bool zero = was.zeroNameField && was.name.empty();
-    const std::u32string expected = zero ? std::u32string() : expectedName(expectedField(was.name));
+    const QByteArray field = keptField(was) ? QByteArray(was.storedName->data(), kNameFieldSize)
+                                            : expectedField(was.name);
+    const std::u32string expected = expectedName(field);
     FUZZ_CHECK(now.time == (was.time <= 0 ? kFreeTime : was.time), "slot %d: time %d read as %d", s,
                was.time, now.time);
-    FUZZ_CHECK(now.zeroNameField == zero, "slot %d: zero name flag lost or gained", s);
+    FUZZ_CHECK(now.storedName && QByteArrayView(now.storedName->data(), kNameFieldSize) == field,
+               "slot %d: name field not read back as written", s);
     FUZZ_CHECK(sameName(now.name, expected), "slot %d: %s read back as %s, expected %s", s,
                codePoints(was.name).c_str(), codePoints(now.name).c_str(),
                codePoints(expected).c_str());

@@ -98,11 +98,17 @@ QByteArray expectedField(const std::u32string& name) {
   return field;
 }
 
+bool keptField(const polkano::RecordSlot& slot) {
+  if (!slot.storedName) return false;
+  const QByteArrayView stored(slot.storedName->data(), kFieldSize);
+  return sameName(slot.name, expectedName(stored));
+}
+
 QByteArray expectedRecords(const polkano::RecordSlots& table) {
   QByteArray bytes;
   for (const polkano::RecordSlot& slot : table) {
-    bytes += slot.zeroNameField && slot.name.empty() ? QByteArray(kFieldSize, '\0')
-                                                     : expectedField(slot.name);
+    bytes += keptField(slot) ? QByteArray(slot.storedName->data(), kFieldSize)
+                             : expectedField(slot.name);
     const auto time = static_cast<uint16_t>(slot.time);
     bytes.append(static_cast<char>(time & 0xFF));
     bytes.append(static_cast<char>(time >> 8));

@@ -41,9 +41,12 @@ bool isControl(char32_t ch);
 // back, stopped where a character does not fit, padded with space bytes.
 QByteArray expectedField(const std::u32string& name);
 
-// The 900 bytes of the 75 records of table: a name field of ten zero bytes
-// stays so while its name is empty, every other name is an expectedField;
-// times as they are, little-endian.
+// A slot read from the file that still holds the name its bytes read as:
+// those bytes are written back as they are.
+bool keptField(const polkano::RecordSlot& slot);
+
+// The 900 bytes of the 75 records of table: a kept field as it was read,
+// every other name an expectedField; times as they are, little-endian.
 QByteArray expectedRecords(const polkano::RecordSlots& table);
 
 // Aborts unless bytes begin with expectedRecords(table), naming the first

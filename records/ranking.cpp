@@ -22,7 +22,7 @@ std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t n
   if (entrySlot > last) return std::nullopt;
 
   for (int j = last - 1; j >= entrySlot; --j) table[j + 1] = table[j];
-  table[entrySlot] = RecordSlot{newTime, name, false};
+  table[entrySlot] = RecordSlot{newTime, name, std::nullopt};
   return entrySlot;
 }
 

@@ -19,13 +19,17 @@ constexpr int kSlotCount = kRankedCategoryCount * kRanksPerCategory;  // 75
 // Shown in the row of a new entry until the player types a name.
 inline const std::u32string kNewEntryPlaceholder = U"ここです！";
 
+// The ten bytes of a name in the record file.
+using NameField = std::array<char, 10>;
+
 // One place of a top five: slot = category * 5 + rank.
 struct RecordSlot {
   int16_t time = kFreeTime;
   std::u32string name;
-  // The name field on disk was ten zero bytes. Such a field is written back
-  // the same way as long as the name stays empty.
-  bool zeroNameField = false;
+  // The name field as read from the file. Other players' names go back byte
+  // for byte, even bytes that no conversion would give again, as long as the
+  // slot still holds the name they were read as.
+  std::optional<NameField> storedName;
 
   bool operator==(const RecordSlot&) const = default;
 };

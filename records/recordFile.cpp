@@ -1,165 +1,119 @@
 #include "records/recordFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <functional>
-
 #include "records/recordFormat.h"
 
 namespace polkano {
 
 namespace {
 
-// A save holds the lock only for a read and a write of about a kilobyte, so an
-// older lock is left over. Qt takes over the lock of a dead process at once,
-// but not one whose owner was killed before writing its process id into it.
-constexpr int kStaleLockMs = 2000;
-// After this, a copy that holds the lock has hung; give up rather than freeze.
-constexpr int kLockWaitMs = 5000;
-constexpr qint64 kCopyChunk = 64 * 1024;
+// After this, a copy that holds the lock has hung: the player is told
+// rather than the window frozen.
+constexpr int kSaveLockWaitMs = 5000;
+// Opening the list only reads; a held lock delays it at most this much.
+constexpr int kLoadLockWaitMs = 1000;
 
-// Opens path only when it is, or is created as, a regular file. A directory,
-// a FIFO or a device is refused before opening (a FIFO could block the game,
-// a device could do anything); O_NONBLOCK and the check of the open file
-// cover something swapped in between.
-int openRegularFile(const QString& path, int flags) {
-  const QFileInfo info(path);  // follows links
-  if (info.exists() && !info.isFile()) return -1;
-  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return -1;
+// Unlocks on every way out of a save.
+class LockedFor {
+ public:
+  LockedFor(native::File& file, bool exclusive, int timeoutMs)
+      : file_(file), locked_(file.lock(exclusive, timeoutMs)) {}
+  ~LockedFor() {
+    if (locked_) file_.unlock();
   }
-  return fd;
-}
+  LockedFor(const LockedFor&) = delete;
+  LockedFor& operator=(const LockedFor&) = delete;
+  bool locked() const { return locked_; }
 
-bool openFd(QFile& file, int fd, QIODevice::OpenMode mode) {
-  if (file.open(fd, mode, QFileDevice::AutoCloseHandle)) return true;
-  ::close(fd);
-  return false;
-}
-
-struct RecordBytes {
-  QByteArray bytes;
-  bool readError = false;
+ private:
+  native::File& file_;
+  bool locked_;
 };
 
-// The slots take at most the first 900 bytes, whatever the file's size.
-RecordBytes readRecordBytes(QFile& file) {
-  RecordBytes read;
-  if (!file.seek(0)) return {{}, true};
-  while (read.bytes.size() < kRecordsSize) {
-    const QByteArray chunk = file.read(kRecordsSize - read.bytes.size());
-    if (chunk.isEmpty()) break;
-    read.bytes += chunk;
-  }
-  read.readError = file.error() != QFileDevice::NoError;
-  return read;
-}
+// The first 900 bytes as they are now, zero beyond the end of the file; -1
+// bytes read on an error.
+struct RecordBytes {
+  QByteArray bytes = QByteArray(kRecordsSize, '\0');
+  qint64 read = 0;
+};
 
-// Copies what follows record 75, unchanged.
-bool copyTail(QFile& from, QSaveFile& to) {
-  if (from.size() <= kRecordsSize) return true;
-  if (!from.seek(kRecordsSize)) return false;
-  for (;;) {
-    const QByteArray chunk = from.read(kCopyChunk);
-    if (chunk.isEmpty()) return from.error() == QFileDevice::NoError;
-    if (to.write(chunk) != chunk.size()) return false;
-  }
-}
-
-// Under the lock beside the file: reads the file as it is now (another copy
-// may have saved since it was loaded), lets change work on its slots, and
-// writes the whole new content to a temporary file that replaces the old one
-// only when every byte was written. Unbuffered, so that a full disk fails the
-// write instead of a later flush that commit() does not report.
-SaveResult rewriteFile(const QString& path, const std::function<bool(RecordSlots&)>& change) {
-  QLockFile lock(path + QStringLiteral(".lock"));
-  lock.setStaleLockTime(kStaleLockMs);
-  if (!lock.tryLock(kLockWaitMs)) return SaveResult::Failed;
-
-  QFile current;
-  const QFileInfo info(path);
-  if (info.exists() || info.isSymLink()) {
-    const int fd = openRegularFile(path, O_RDONLY);
-    if (fd < 0 || !openFd(current, fd, QIODevice::ReadOnly)) return SaveResult::Failed;
-  }
-  const RecordBytes read = current.isOpen() ? readRecordBytes(current) : RecordBytes{};
-  // A record that cannot be read must not be overwritten with an empty one.
-  if (read.readError) return SaveResult::Failed;
-  RecordSlots table = decodeRecords(read.bytes);
-  if (!change(table)) return SaveResult::NotInTopFive;
-
-  const QByteArray records = encodeRecords(table);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return SaveResult::Failed;
-  if (out.write(records) != records.size()) return SaveResult::Failed;
-  if (current.isOpen() && !copyTail(current, out)) return SaveResult::Failed;
-  return out.commit() ? SaveResult::Saved : SaveResult::Failed;
+RecordBytes readRecordBytes(native::File& file) {
+  RecordBytes content;
+  content.read = file.readAt(content.bytes.data(), kRecordsSize, 0);
+  return content;
 }
 
 }  // namespace
 
-QString recordFilePath(const QString& dir) {
-  return QDir(dir).filePath(QString::fromLatin1(kRecordFileName));
-}
+QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
 
-RecordFile::RecordFile()
-    : RecordFile(QCoreApplication::applicationDirPath(),
-                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) {}
+RecordFile::RecordFile() : RecordFile(native::executableDirectory(), native::userDataDirectory()) {}
 
-RecordFile::RecordFile(QString programDir, QString fallbackDir)
-    : programDir_(std::move(programDir)), fallbackDir_(std::move(fallbackDir)) {}
+RecordFile::RecordFile(QByteArray programDir, QByteArray userDir)
+    : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
 
 RecordFile::~RecordFile() { close(); }
 
-bool RecordFile::openIn(const QString& dir) {
-  if (dir.isEmpty()) return false;
-  // Saving puts a temporary file and a lock beside the file, so the directory
-  // itself must be writable, not only the file.
-  const QFileInfo dirInfo(dir);
-  if (!dirInfo.isDir() || !dirInfo.isWritable()) return false;
-  const QString path = recordFilePath(dir);
-  const int fd = openRegularFile(path, O_RDWR | O_CREAT);
-  if (fd < 0 || !openFd(file_, fd, QIODevice::ReadWrite)) return false;
-  path_ = path;
-  return true;
-}
-
 RecordSlots RecordFile::loadRecords() {
   close();
-  if (!openIn(programDir_)) {
-    if (!fallbackDir_.isEmpty()) QDir().mkpath(fallbackDir_);
-    if (!openIn(fallbackDir_)) return RecordSlots{};
+  using Opened = native::File::Opened;
+  const QByteArray beside = recordFilePath(programDir_);
+  const Opened opened = file_.open(beside, true);
+  if (opened == Opened::Yes) {
+    path_ = beside;
+  } else if (opened == Opened::Absent && !userDir_.isEmpty() &&
+             native::makeDirectories(userDir_)) {
+    const QByteArray own = recordFilePath(userDir_);
+    if (file_.open(own, true) == Opened::Yes) path_ = own;
   }
-  // A read error leaves the rest of the slots empty; the list is still shown.
-  return decodeRecords(readRecordBytes(file_).bytes);
+  if (!file_.isOpen()) return RecordSlots{};
+
+  // A save of another copy in progress is waited for, so the list does not
+  // show half of it. A read error leaves the slots empty; the list is still shown.
+  const LockedFor reading(file_, false, kLoadLockWaitMs);
+  const RecordBytes content = readRecordBytes(file_);
+  return decodeRecords(QByteArrayView(content.bytes).first(std::max<qint64>(content.read, 0)));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
 
-QString RecordFile::filePath() const { return path_; }
+bool RecordFile::isWritable() const { return file_.isWritable(); }
+
+QByteArray RecordFile::filePath() const { return path_; }
+
+SaveResult RecordFile::rewrite(const std::function<bool(RecordSlots&)>& change) {
+  if (!isOpen()) return SaveResult::Failed;
+  if (!isWritable()) return SaveResult::ReadOnly;
+  const LockedFor writing(file_, true, kSaveLockWaitMs);
+  if (!writing.locked()) return SaveResult::Failed;
+  // Removed, replaced or moved away since the list opened: writing to the
+  // open file would save into a file nobody reads.
+  if (!file_.isAt(path_)) return SaveResult::Failed;
+
+  const RecordBytes before = readRecordBytes(file_);
+  // A record that cannot be read must not be overwritten with an empty one.
+  if (before.read < 0) return SaveResult::Failed;
+  RecordSlots table = decodeRecords(QByteArrayView(before.bytes).first(before.read));
+  if (!change(table)) return SaveResult::NotInTopFive;
+
+  // One write of 900 bytes at the start of the file is never torn by a
+  // kill; a short file is first extended with zero bytes, which read as the
+  // same empty records as no bytes.
+  const QByteArray after = encodeRecords(table);
+  if (!file_.reserve(kRecordsSize)) return SaveResult::Failed;
+  if (!file_.writeAt(after.constData(), before.bytes.constData(), kRecordsSize, 0))
+    return SaveResult::Failed;
+  return file_.sync() ? SaveResult::Saved : SaveResult::Failed;
+}
 
 SaveResult RecordFile::saveRecords(int category, int16_t newTime, const std::u32string& name) {
-  if (!isOpen() || !isRankedCategory(category) || newTime <= 0) return SaveResult::Failed;
-  return rewriteFile(path_, [&](RecordSlots& table) {
+  if (!isRankedCategory(category) || newTime <= 0) return SaveResult::Failed;
+  return rewrite([&](RecordSlots& table) {
     return insertIntoTopFive(table, category, newTime, name).has_value();
   });
 }
 
 bool RecordFile::clearRecords() {
-  if (!isOpen()) return false;
-  return rewriteFile(path_, [](RecordSlots& table) {
+  return rewrite([](RecordSlots& table) {
            table = clearedSlots();
            return true;
          }) == SaveResult::Saved;

@@ -1,67 +1,78 @@
 #pragma once
 
 // The record file "70518.rnk" beside the program: opened when the score list
-// loads and held open while it exists. Saving re-reads the file under a lock
-// and writes it whole through a temporary file, so a save never leaves a
-// half-written file and never loses what another copy of the program saved.
+// loads and held open while it exists. A save re-reads the 900 bytes of the
+// records under a lock on the file itself, enters the new time into what
+// the file holds now (another copy may have saved meanwhile) and writes the
+// 900 bytes back in place. Nothing else is ever written: no lock file, no
+// temporary file, not the bytes after the records; the file keeps its owner,
+// group and mode.
 
-#include <QFile>
-#include <QString>
+#include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "records/nativeFile.h"
 #include "records/ranking.h"
 
 namespace polkano {
 
 inline constexpr char kRecordFileName[] = "70518.rnk";
 
-// The record file's path in dir, with exactly one separator before the name.
-QString recordFilePath(const QString& dir);
+// The record file's path in dir (native bytes), with exactly one separator
+// before the name.
+QByteArray recordFilePath(const QByteArray& dir);
 
 enum class SaveResult {
   Saved,
-  NotInTopFive,  // records saved meanwhile by another copy are all better; nothing written
-  Failed,        // the file on disk is unchanged
+  NotInTopFive,  // the times saved meanwhile by another copy are all better; nothing written
+  ReadOnly,      // the file may be read but not written; nothing written
+  Failed,        // the file on disk is unchanged (or, after a failed flush, may not be saved)
 };
 
 class RecordFile {
  public:
-  // Beside the executable; the per-user data directory when that fails.
+  // Beside the executable; the per-user data directory when there is no file
+  // beside it and none can be made.
   RecordFile();
-  // Both directories given, for tests. The fallback is created when needed.
-  RecordFile(QString programDir, QString fallbackDir);
+  // Both directories given (native bytes), for tests. The per-user one is
+  // created when it is needed; empty means there is none.
+  RecordFile(QByteArray programDir, QByteArray userDir);
   ~RecordFile();
 
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file (created empty when missing) and reads the 75 slots; only a
-  // regular file is opened. When it can be opened in neither directory, the
-  // slots are empty (time 3600) and isOpen() is false: the list can be shown,
-  // and saving and clearing fail.
+  // Opens the file and reads the 75 slots. The file beside the program is
+  // used whenever it is there: for reading and writing, or for reading only
+  // when it may not be written. When it is not there it is created; only
+  // when it cannot be is the per-user file used. A file that cannot even be
+  // read, or no place at all, gives empty slots (time 3600) and isOpen()
+  // false: the list can be shown, and saving and clearing fail.
   RecordSlots loadRecords();
 
   bool isOpen() const;
-  QString filePath() const;  // empty while not open
+  bool isWritable() const;
+  QByteArray filePath() const;  // empty while not open
 
   // Enters newTime with the player's name into the category's top five as
-  // the file holds it now, and writes the file.
+  // the file holds it now, and writes the records.
   SaveResult saveRecords(int category, int16_t newTime, const std::u32string& name);
 
-  // Writes 75 empty records (blank name, time 0). Returns false when the file
-  // on disk is unchanged.
+  // Writes 75 empty records (blank name, time 0). Returns false when nothing
+  // was written.
   bool clearRecords();
 
   void close();
 
  private:
-  bool openIn(const QString& dir);
+  SaveResult rewrite(const std::function<bool(RecordSlots&)>& change);
 
-  QString programDir_;
-  QString fallbackDir_;
-  QString path_;
-  QFile file_;
+  QByteArray programDir_;
+  QByteArray userDir_;
+  QByteArray path_;
+  native::File file_;
 };
 
 }  // namespace polkano

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace polkano {
 
@@ -68,6 +69,14 @@ int16_t readTime(QByteArrayView record) {
 
 }  // namespace
 
+QByteArray nameBytes(const RecordSlot& slot) {
+  if (slot.storedName) {
+    const QByteArrayView stored(slot.storedName->data(), kNameFieldSize);
+    if (decodeName(stored) == slot.name) return stored.toByteArray();
+  }
+  return encodeName(slot.name);
+}
+
 QByteArray encodeName(const std::u32string& name) {
   std::u32string chars;
   for (char32_t ch : name) {
@@ -123,7 +132,9 @@ RecordSlots decodeRecords(QByteArrayView content) {
     const QByteArrayView nameField = record.first(kNameFieldSize);
     table[s].time = readTime(record);
     table[s].name = decodeName(nameField);
-    table[s].zeroNameField = nameField.count('\0') == kNameFieldSize;
+    NameField stored;
+    std::copy(nameField.begin(), nameField.end(), stored.begin());
+    table[s].storedName = stored;
   }
   return table;
 }
@@ -132,10 +143,7 @@ QByteArray encodeRecords(const RecordSlots& table) {
   QByteArray content;
   content.reserve(kRecordsSize);
   for (const RecordSlot& slot : table) {
-    if (slot.zeroNameField && slot.name.empty())
-      content.append(kNameFieldSize, '\0');
-    else
-      content += encodeName(slot.name);
+    content += nameBytes(slot);
     char time[2];
     qToLittleEndian<qint16>(slot.time, time);
     content.append(time, 2);
@@ -145,7 +153,7 @@ QByteArray encodeRecords(const RecordSlots& table) {
 
 RecordSlots clearedSlots() {
   RecordSlots table;
-  for (RecordSlot& slot : table) slot = RecordSlot{0, {}, false};
+  for (RecordSlot& slot : table) slot = RecordSlot{0, {}, std::nullopt};
   return table;
 }
 

@@ -16,6 +16,7 @@ constexpr qsizetype kNameFieldSize = 10;
 constexpr qsizetype kRecordSize = 12;
 constexpr qsizetype kRecordsSize = kRecordSize * kSlotCount;  // 900
 constexpr int kNameLength = 10;                               // characters of a saved name
+static_assert(std::tuple_size_v<NameField> == kNameFieldSize);
 
 // The 10-byte field for a name: its first 10 characters (control characters
 // dropped), converted to code page 932 and padded with space bytes. A
@@ -32,8 +33,12 @@ std::u32string decodeName(QByteArrayView field);
 // are empty; a time of 0 or below reads as a free place (3600).
 RecordSlots decodeRecords(QByteArrayView content);
 
-// The 900 bytes of the 75 slots. An empty name that was read from ten zero
-// bytes goes back as ten zero bytes.
+// The field a slot writes: the bytes it was read from while it still holds
+// the name they read as, else encodeName of its name.
+QByteArray nameBytes(const RecordSlot& slot);
+
+// The 900 bytes of the 75 slots: each name field as nameBytes gives it, each
+// time as held (a time read as 0 is held, and so written, as 3600).
 QByteArray encodeRecords(const RecordSlots& table);
 
 // What clearing writes: 75 records with a blank name and time 0.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -189,9 +190,9 @@ void Form1::markFormMenu() {
   en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
-void Form1::setRecordDirectories(const QString& programDir, const QString& fallbackDir) {
-  makeRecordFile_ = [programDir, fallbackDir] {
-    return std::make_unique<RecordFile>(programDir, fallbackDir);
+void Form1::setRecordDirectories(const QString& programDir, const QString& userDir) {
+  makeRecordFile_ = [programDir, userDir] {
+    return std::make_unique<RecordFile>(QFile::encodeName(programDir), QFile::encodeName(userDir));
   };
 }
 

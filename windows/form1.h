@@ -35,7 +35,7 @@ class Form1 final : public QMainWindow, private GameView {
   void markFormMenu();
 
   // Where the score list keeps its record file (tests use a directory of their own).
-  void setRecordDirectories(const QString& programDir, const QString& fallbackDir);
+  void setRecordDirectories(const QString& programDir, const QString& userDir);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

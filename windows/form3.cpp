@@ -64,6 +64,7 @@ void Form3::buildControls() {
                           Qt::Alignment align = Qt::AlignLeft, qreal points = kListPoints) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
     if (points > 0) label->setFont(gothicFont(points));
     label->setGeometry(geometry);
     label->setAlignment(align | Qt::AlignVCenter);
@@ -166,8 +167,13 @@ void Form3::load() {
     // Without a file no name can be kept, but this run's own best still counts.
     insertIntoOwnBest(values_.ownBest[static_cast<size_t>(category_)], values_.newTime);
   }
-  label6_->setVisible(entrySlot_.has_value());
-  text1_->setVisible(entrySlot_.has_value());
+  // A file that may only be read still shows where the time would stand; the
+  // player is told at once that it cannot be kept, not asked for a name.
+  if (entrySlot_ && !recordFile_->isWritable())
+    warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
+  const bool asksName = entrySlot_ && recordFile_->isWritable();
+  label6_->setVisible(asksName);
+  text1_->setVisible(asksName);
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
   label6_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
 
@@ -188,19 +194,28 @@ void Form3::load() {
     jikan1_[n]->setText(
         timeLabel(ranked ? values_.ownBest[static_cast<size_t>(category_)][n] : kFreeTime));
   }
-  if (entrySlot_)
+  if (asksName)
     text1_->setFocus(Qt::OtherFocusReason);
   else
     command1_->setFocus(Qt::OtherFocusReason);
 }
 
 void Form3::back() {
-  // Only a time that entered the top five at this opening is written.
-  if (entrySlot_) {
-    const SaveResult saved =
-        recordFile_->saveRecords(category_, values_.newTime, text1_->text().toStdU32String());
-    if (saved == SaveResult::Failed)
-      warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+  // Only a time that entered the top five at this opening is written, and
+  // the player hears of every save that did not write it.
+  if (entrySlot_ && recordFile_->isWritable()) {
+    switch (recordFile_->saveRecords(category_, values_.newTime, text1_->text().toStdU32String())) {
+      case SaveResult::Saved:
+        break;
+      case SaveResult::NotInTopFive:
+        warn(QStringLiteral("ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
+                            "名前と時間は記録されていません。"));
+        break;
+      case SaveResult::ReadOnly:
+      case SaveResult::Failed:
+        warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+        break;
+    }
   }
   recordFile_->close();
   close();

@@ -9,7 +9,11 @@
 #include "windows/form1.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // The game takes no command line: Qt sees only the program's name, so no
+  // option can change the platform, the style or anything else.
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("polkano"), nullptr};
+  QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("polkano"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.polkano.Polkano"));
   QIcon icon;

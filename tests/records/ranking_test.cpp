@@ -17,9 +17,9 @@ constexpr int kFirst = kCategory * kRanksPerCategory;
 
 RecordSlots slotsWithBlock(const std::array<int16_t, 5>& times) {
   RecordSlots table;
-  for (int s = 0; s < kSlotCount; ++s) table[s] = RecordSlot{111, U"other", false};
+  for (int s = 0; s < kSlotCount; ++s) table[s] = RecordSlot{111, U"other", {}};
   const std::u32string names[5] = {U"a", U"b", U"c", U"d", U"e"};
-  for (int r = 0; r < 5; ++r) table[kFirst + r] = RecordSlot{times[r], names[r], false};
+  for (int r = 0; r < 5; ++r) table[kFirst + r] = RecordSlot{times[r], names[r], {}};
   return table;
 }
 
@@ -108,12 +108,13 @@ TEST(InsertNewTime, PracticeLevelHasNoListsToTouch) {
   EXPECT_EQ(values.searchUsed, 0);
 }
 
-TEST(InsertIntoTopFive, AShiftedEntryKeepsItsZeroNameField) {
+TEST(InsertIntoTopFive, AShiftedEntryKeepsItsStoredBytes) {
   RecordSlots table;
-  for (RecordSlot& slot : table) slot.zeroNameField = true;
+  const NameField stored{'\x80', 'A'};
+  for (RecordSlot& slot : table) slot.storedName = stored;
   ASSERT_EQ(insertIntoTopFive(table, 0, 10, U"new"), 0);
-  EXPECT_FALSE(table[0].zeroNameField);
-  EXPECT_TRUE(table[1].zeroNameField);
+  EXPECT_EQ(table[0].storedName, std::nullopt);
+  EXPECT_EQ(table[1].storedName, stored);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "slots.h"
+
 namespace polkano {
 namespace {
 
@@ -78,25 +80,26 @@ const char* const kThreeRecords =
 
 TEST(DecodeRecords, HandWrittenRecordsAndShortContent) {
   const RecordSlots table = decodeRecords(hex(kThreeRecords));
-  EXPECT_EQ(table[0], (RecordSlot{65, U"ABC       ", false}));
-  EXPECT_EQ(table[1], (RecordSlot{3600, U"", true}));
-  EXPECT_EQ(table[2], (RecordSlot{3600, U"日本     ", false}));
-  for (int s = 3; s < kSlotCount; ++s) EXPECT_EQ(table[s], (RecordSlot{3600, U"", true})) << s;
+  EXPECT_EQ(shown(table[0]), shown(65, U"ABC       "));
+  EXPECT_EQ(shown(table[1]), shown(3600, U""));
+  EXPECT_EQ(shown(table[2]), shown(3600, U"日本     "));
+  for (int s = 3; s < kSlotCount; ++s) EXPECT_EQ(shown(table[s]), shown(3600, U"")) << s;
 }
 
 TEST(DecodeRecords, PartialRecordReadsMissingBytesAsZero) {
   // A file that ends two bytes into record 2.
   const RecordSlots table = decodeRecords(hex("41 20 20 20 20 20 20 20 20 20 10 0e  58 59"));
-  EXPECT_EQ(table[0], (RecordSlot{3600, U"A         ", false}));
-  EXPECT_EQ(table[1], (RecordSlot{3600, U"XY", false}));
-  EXPECT_EQ(table[2], (RecordSlot{3600, U"", true}));
+  EXPECT_EQ(shown(table[0]), shown(3600, U"A         "));
+  EXPECT_EQ(shown(table[1]), shown(3600, U"XY"));
+  EXPECT_EQ(hexOf(nameBytes(table[1])), hexOf(hex("58 59 00 00 00 00 00 00 00 00")));
+  EXPECT_EQ(shown(table[2]), shown(3600, U""));
 }
 
 TEST(DecodeRecords, OnlyTheFirst900BytesCount) {
   QByteArray content = encodeRecords(clearedSlots());
   content += hex("41 41 41 41 41 41 41 41 41 41 05 00");  // a 76th record
   const RecordSlots table = decodeRecords(content);
-  EXPECT_EQ(table[74], (RecordSlot{3600, U"          ", false}));
+  EXPECT_EQ(shown(table[74]), shown(3600, U"          "));
 }
 
 TEST(EncodeRecords, WritesBackWhatWasRead) {
@@ -105,17 +108,39 @@ TEST(EncodeRecords, WritesBackWhatWasRead) {
   EXPECT_EQ(hexOf(bytes.first(3 * kRecordSize)),
             hexOf(hex("41 42 43 20 20 20 20 20 20 20  41 00"
                       "00 00 00 00 00 00 00 00 00 00  10 0e"    // zero name stays zero, 0 -> 3600
-                      "93 fa 96 7b 20 20 20 20 20 20  10 0e")));  // cut byte becomes a blank
+                      "93 fa 96 7b 20 20 20 20 20 93  10 0e")));  // the cut byte stays
   // Records that lay beyond the end come back as zero names with 3600.
   EXPECT_EQ(hexOf(bytes.sliced(74 * kRecordSize)), hexOf(hex("00000000000000000000 100e")));
 }
 
-TEST(EncodeRecords, ANameGivenToAZeroFieldIsWrittenAsText) {
-  RecordSlots table = decodeRecords({});
-  table[0].name = U"Z";
-  table[0].time = 0x1234;
-  EXPECT_EQ(hexOf(encodeRecords(table).first(kRecordSize)),
-            hexOf(hex("5a 20 20 20 20 20 20 20 20 20 34 12")));
+// Other players' name fields go back byte for byte, whatever no conversion
+// would give again; only the time rule (0 is written as 3600) changes bytes.
+TEST(EncodeRecords, NameFieldsNoConversionGivesBackStayAsRead) {
+  const char* const fields[] = {
+      "80 41 42 20 20 20 20 20 20 20",  // a lone 0x80
+      "a0 41 20 20 20 20 20 20 20 20",  // 0xA0
+      "41 fd 42 20 20 20 20 20 20 20",  // 0xFD
+      "93 20 41 20 20 20 20 20 20 20",  // a lead byte before a blank
+      "41 42 00 43 44 20 20 20 20 20",  // a zero byte inside the name
+      "41 42 43 44 45 46 47 48 49 93",  // a lead byte in byte 10
+      "fc fc 85 40 20 20 20 20 20 20",  // no characters of the code page
+      "41 0a 09 42 7f 20 20 20 20 20",  // control bytes
+  };
+  QByteArray content;
+  for (const char* field : fields) content += hex(field) + hex("2c 01");
+  const QByteArray written = encodeRecords(decodeRecords(content));
+  EXPECT_EQ(hexOf(written.first(content.size())), hexOf(content));
+}
+
+TEST(EncodeRecords, ANameGivenToAReadSlotIsWrittenAsText) {
+  for (const char* field : {"00 00 00 00 00 00 00 00 00 00", "80 41 20 20 20 20 20 20 20 20"}) {
+    SCOPED_TRACE(field);
+    RecordSlots table = decodeRecords(hex(field) + hex("05 00"));
+    table[0].name = U"Z";
+    table[0].time = 0x1234;
+    EXPECT_EQ(hexOf(encodeRecords(table).first(kRecordSize)),
+              hexOf(hex("5a 20 20 20 20 20 20 20 20 20 34 12")));
+  }
 }
 
 TEST(ClearedSlots, AreBlankNamesWithTimeZeroAndReadAsFree) {
