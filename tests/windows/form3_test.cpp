@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "player.h"
 #include "windows/blockButton.h"
@@ -365,6 +368,119 @@ class Form3Test : public QObject {
     const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
     QCOMPARE(warnings.size(), size_t(1));
     QVERIFY(warnings[0].text.contains(QStringLiteral("保存できませんでした")));
+  }
+
+  // A record file that may be read but not written (a shared install): its
+  // list is shown as it is, the won time shows where it would stand, and the
+  // player is told at once that it cannot be kept; nothing goes elsewhere.
+  void readOnlyFileIsShownAndTheTimeToldUnsaved() {
+    Window w;
+    QByteArray records = QByteArray("Old       ") + QByteArray::fromHex("1400");  // 20 s
+    records += QByteArray(888, '\0');
+    {
+      QFile f(w.recordPath());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(records);
+    }
+    QFile::setPermissions(w.recordPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther);
+    QFile::setPermissions(w.dir.path(), QFileDevice::Permissions(0x7755));
+    bool shownAsItIs = false, asked = true;
+    ScoreListScript player([&](Form3* list) {
+      shownAsItIs = text(list, "namae_0") == QStringLiteral("Old       ") &&
+                    text(list, "namae_1") == QStringLiteral("ここです！") &&
+                    text(list, "jikan_1") == QStringLiteral("0:00:30");
+      asked = list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible() ||
+              list->findChild<QLabel*>(QStringLiteral("Label6"))->isVisible();
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    {
+      // Root reads and writes anything: the list opens as an ordinary player.
+      const bool root = geteuid() == 0;
+      if (root) QVERIFY(setegid(65534) == 0 && seteuid(65534) == 0);
+      w.winAfter(2, 30);
+      if (root) QVERIFY(seteuid(0) == 0 && setegid(0) == 0);
+    }
+    QVERIFY(shownAsItIs);
+    QVERIFY(!asked);
+    const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text, QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
+    QCOMPARE(w.recordBytes(), records);
+    QVERIFY(!QFile::exists(w.dir.filePath(QStringLiteral("fallback"))));
+    QCOMPARE(w.values.ownBest[0][0], 30);  // this run's own best still counts
+  }
+
+  // The list finds and writes the file in a directory whose name is no valid
+  // text, as folders unpacked from old archives are named.
+  void directoryNamedInAnyBytes() {
+    QTemporaryDir root;
+    const QByteArray dir = QFile::encodeName(root.path()) + "/\xff\xfe\x93";
+    QVERIFY(::mkdir(dir.constData(), 0755) == 0);
+    ProgramValues values;
+    values.level = 3;
+    values.exprForm = 1;  // category 6: records 31..35
+    values.newTime = 21;
+    auto* list = new Form3(values, std::make_unique<RecordFile>(dir, QByteArray()));
+    QPointer<Form3> open = list;
+    list->show();
+    auto* box = list->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(box->isVisible());
+    QTest::keyClicks(box, QStringLiteral("Eve"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(open.isNull());
+    // A name that is no valid text cannot go through QString: opened by its bytes.
+    QFile saved;
+    QVERIFY(saved.open(::open((dir + "/70518.rnk").constData(), O_RDONLY), QIODevice::ReadOnly,
+                       QFileDevice::AutoCloseHandle));
+    QCOMPARE(saved.readAll().mid(12 * 30, 12), QByteArray("Eve       \x15\x00", 12));
+  }
+
+  // Names from the file and from the name box are shown as typed, never as
+  // markup.
+  void namesAreShownAsPlainText() {
+    Window w;
+    {
+      QFile f(w.recordPath());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("<hr>      ") + QByteArray::fromHex("0a00"));
+      f.write(QByteArray("<u>") + QByteArray::fromHex("89ba90fc") + "   " + QByteArray::fromHex("0b00"));
+    }
+    bool plain = false;
+    ScoreListScript player([&](Form3* list) {
+      auto* typed = list->findChild<QLabel*>(QStringLiteral("namae_2"));
+      typeText(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("<h1>大"));
+      plain = text(list, "namae_0") == QStringLiteral("<hr>      ") &&
+              text(list, "namae_1") == QStringLiteral("<u>下線   ") &&
+              typed->text() == QStringLiteral("<h1>大");
+      for (QLabel* label : list->findChildren<QLabel*>())
+        if (label->textFormat() != Qt::PlainText) plain = false;
+      list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w.winAfter(2, 12);
+    QVERIFY(plain);
+  }
+
+  // Another copy saved five better times between the opening and Enter: the
+  // name finds no room, and the player is told instead of the list closing
+  // as if saved.
+  void aNameWithNoRoomLeftIsTold() {
+    Window w;
+    ScoreListScript player([&](Form3* list) {
+      RecordFile other(QFile::encodeName(w.dir.path()), QByteArray());
+      other.loadRecords();
+      for (int16_t t = 1; t <= 5; ++t) other.saveRecords(0, t, U"fast");
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Slow"));
+      QTest::keyClick(list->findChild<QLineEdit*>(QStringLiteral("Text1")), Qt::Key_Return);
+    });
+    w.winAfter(2, 40);
+    const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text,
+             QStringLiteral("ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
+                            "名前と時間は記録されていません。"));
+    QVERIFY(!w.recordBytes().contains("Slow"));
+    QCOMPARE(timeField(w.recordBytes(), 5), 5);
   }
 };
 
