@@ -2,7 +2,7 @@
 # Builds everything and runs every test, without a display.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh appstream desktop-file-utils
+scripts/deps.sh appstream desktop-file-utils lintian
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -19,6 +19,9 @@ build_and_test() {
 }
 
 build_and_test build/test
+# The Debian package as the archive would check it.
+tests/package/check.sh build/test
+passed=$((passed + 1))
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -2,10 +2,24 @@
 include(GNUInstallDirs)
 
 set(app_id org.polkano.Polkano)
-install(TARGETS polkano RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A game goes where the system keeps games (/usr/games, /usr/local/games).
+set(POLKANO_INSTALL_BINDIR games CACHE STRING "Where the program is installed, below the prefix")
+install(TARGETS polkano RUNTIME DESTINATION ${POLKANO_INSTALL_BINDIR})
+
+# The manual page and the changelog go compressed, as Debian keeps them;
+# -n leaves the name and time out, so the same sources give the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/polkano)
+foreach(doc polkano.6 changelog)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}.gz
+                     COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/data/${doc} > ${CMAKE_BINARY_DIR}/${doc}.gz
+                     DEPENDS ${CMAKE_SOURCE_DIR}/data/${doc} VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/polkano.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/polkano.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/data/copyright DESTINATION ${doc_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/data/${app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/polkano.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/${app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/polkano.svg
@@ -25,8 +39,9 @@ set(CPACK_PACKAGE_DESCRIPTION "A drill game for school algebra. Blocks show prod
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# Libraries come from dpkg-shlibdeps; the platform plugin and the Japanese
-# font are loaded at run time, so they are named here.
+set(CPACK_STRIP_FILES ON)
+# Libraries come from dpkg-shlibdeps; the platform plugin, the Japanese font
+# and Qt's Japanese texts are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
 include(CPack)

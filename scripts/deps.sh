@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake g++ qt6-base-dev qt6-qpa-plugins fonts-ipafont-gothic libgtest-dev libbenchmark-dev "$@")
+packages=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libbenchmark-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "shared/programValues.h"
 #include "windows/fonts.h"
 #include "windows/form1.h"
+#include "windows/qtTexts.h"
 
 int main(int argc, char* argv[]) {
   // The game takes no command line: Qt sees only the program's name, so no
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   for (int size : {16, 24, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/polkano-%1.png").arg(size));
   QApplication::setWindowIcon(icon);
   polkano::installFonts();
+  polkano::installQtTexts();
 
   polkano::ProgramValues values;
   polkano::SteadyClock clock;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "windows/fonts.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
+#include "windows/qtTexts.h"
 
 using namespace polkano;
 
@@ -106,7 +109,33 @@ int timeField(const QByteArray& bytes, int n) {
 class Form3Test : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { installFonts(); }
+  void initTestCase() {
+    installFonts();
+    QVERIFY(installQtTexts());
+  }
+
+  // Qt's own buttons and menus speak Japanese like the rest of the game.
+  void qtsOwnTextsAreJapanese() {
+    Window w;
+    Form3* list = w.openList();
+    QString cancel;
+    w.boxes.answer = QMessageBox::Cancel;
+    w.boxes.whileOpen = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->button(QMessageBox::Cancel)) cancel = box->button(QMessageBox::Cancel)->text();
+    };
+    list->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    QCOMPARE(cancel, QStringLiteral("キャンセル"));
+
+    QLineEdit name;
+    std::unique_ptr<QMenu> menu(name.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator()) texts << action->text();
+    QVERIFY2(!texts.isEmpty() && !texts.contains(QStringLiteral("&Undo")) &&
+                 texts.first().contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"))),
+             qPrintable(texts.join(u'|')));
+  }
 
   void emptyFileOpenedToLook() {
     Window w;
