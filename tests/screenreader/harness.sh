@@ -2,11 +2,12 @@
 # in it, and the step functions that press keys and check what Orca speaks.
 #
 #   sr_require            installs what is missing, or skips (exit 0, reason)
-#   sr_start GAME         starts the desktop, the game and Orca
+#   sr_start GAME [TITLE] starts the desktop, the game (window TITLE) and Orca
 #   press KEY...          settles, then sends xdotool keys to the game
 #   press_alt             holds Alt alone a moment (opens the menu bar)
 #   expect PHRASE [SECS]  passes when Orca speaks PHRASE after the last key
 #   heard                 what Orca spoke after the last key, one text a line
+#   heard_name ROLE       the name of the last control of ROLE read after it
 #   sr_pass               prints the transcript and the time taken
 #
 # Everything runs in one temporary directory with its own HOME and XDG
@@ -106,7 +107,7 @@ sr_wait() {
 }
 
 sr_start() {
-  local game=$1
+  local game=$1 title=${2:-ポルカノ}
   [ -x "$game" ] || sr_fail "no game binary at $game"
 
   tmp=$(mktemp -d /tmp/polkano-sr.XXXXXX)
@@ -128,6 +129,7 @@ sr_start() {
   unset LC_ALL LC_MESSAGES LC_CTYPE
   # There is no sound device: libao plays into its null driver.
   echo "default_driver=null" >"$HOME/.libao"
+  echo "screenreader: running in $tmp"
 
   # An X server on a free display (it writes the number it took).
   exec 3>"$tmp/display"
@@ -192,7 +194,7 @@ EOF
   sr_spawn game env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     QT_ACCESSIBILITY=1 LD_PRELOAD="$sr_faketime" FAKETIME="${SR_FAKETIME:-2024-01-01 00:00:00}" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 "$tmp/game/polkano"
-  sr_wait 20 "the game's window" xdotool search --onlyvisible --name 'ポルカノ'
+  sr_wait 20 "the game's window" xdotool search --onlyvisible --name "$title"
 
   # Orca with its settings in $tmp and its debug output written line by line.
   orca_log=$tmp/orca.log
@@ -218,6 +220,13 @@ spoken_count() { spoken | wc -l; }
 
 # What Orca spoke after the last key.
 heard() { spoken | tail -n +"$((sr_heard + 1))"; }
+
+# heard_name ROLE: the name Orca read for the last control of ROLE (as Orca
+# says it, e.g. プッシュボタン) after the last key; empty when none.
+heard_name() {
+  local role=$1
+  heard | grep -F -- " $role." | tail -n 1 | sed "s/ $role\.\$//"
+}
 
 show_transcript() {
   echo "---- transcript: keys, and what Orca spoke after each ----"

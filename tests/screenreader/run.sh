@@ -10,6 +10,7 @@
 #              SR_KEEP=1   keeps the temporary directory (logs, transcript)
 #              SR_TRANSCRIPT=FILE  copies the transcript there
 #              SR_EXPLORE=1  sets everything up, then waits: keys by hand
+#              SR_FAKETIME="2024-02-02 10:00:00"  the frozen clock, i.e. another deal
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 
@@ -49,11 +50,13 @@ expect "スタート：初級 プッシュボタン"
 press space
 press Tab Tab Tab
 expect "プッシュボタン"
-expect "展開前の式"
+expect "展開"
+heard | grep -qxE '展開(前|後)の式\.' || sr_fail "the first block did not say its form"
 # The block's name is its caption as shown: an expression (x, digits, signs,
 # brackets, ~ for the square) followed by the caption's padding.
-block=$(heard | grep ' プッシュボタン\.$' | tail -n 1 | sed 's/ プッシュボタン\.$//')
-[[ $block =~ ^[-+0-9a-z~()]+[[:space:]　]*$ ]] || sr_fail "the first block was read as \"$block\""
+# A positive leading sign shows as a space.
+block=$(heard_name プッシュボタン)
+[[ $block =~ ^[\ -][0-9a-z~()+-]+[[:space:]　]*$ ]] || sr_fail "the first block was read as \"$block\""
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item; Right goes on to the next menu, whose items say their check.
