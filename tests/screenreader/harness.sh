@@ -47,7 +47,10 @@ sr_require() {
     if ! { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
              "${missing[@]}"; } >"$log" 2>&1; then
-      sr_skip "apt-get could not install ${missing[*]}: $(tail -n 3 "$log" | tr '\n' ' ')"
+      local why
+      why=$(tail -n 3 "$log" | tr '\n' ' ')
+      rm -f "$log"
+      sr_skip "apt-get could not install ${missing[*]}: $why"
     fi
     rm -f "$log"
   fi

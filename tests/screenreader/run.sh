@@ -58,6 +58,15 @@ heard | grep -qxE '展開(前|後)の式\.' || sr_fail "the first block did not 
 block=$(heard_name プッシュボタン)
 [[ $block =~ ^[\ -][0-9a-z~()+-]+[[:space:]　]*$ ]] || sr_fail "the first block was read as \"$block\""
 
+# The arrows move between the blocks of a full board: up the column, then
+# across to the next one; each lands on a block that is read out.
+press Up
+expect "プッシュボタン"
+expect "展開"
+press Right
+expect "プッシュボタン"
+expect "展開"
+
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item; Right goes on to the next menu, whose items say their check.
 press_alt
