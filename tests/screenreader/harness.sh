@@ -197,6 +197,7 @@ EOF
   sr_spawn game env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     QT_ACCESSIBILITY=1 LD_PRELOAD="$sr_faketime" FAKETIME="${SR_FAKETIME:-2024-01-01 00:00:00}" \
     FAKETIME_DONT_FAKE_MONOTONIC=1 "$tmp/game/polkano"
+  sr_game_pid=$!
   sr_wait 20 "the game's window" xdotool search --onlyvisible --name "$title"
 
   # Orca with its settings in $tmp and its debug output written line by line.
@@ -290,6 +291,12 @@ expect() {
     if ! kill -0 "$sr_orca_pid" 2>/dev/null; then
       tail -n 20 "$tmp/orca.log" >&2
       sr_fail "Orca ended"
+    fi
+    if ! kill -0 "$sr_game_pid" 2>/dev/null; then
+      sr_take_heard
+      show_transcript >&2
+      tail -n 20 "$tmp/game.log" >&2
+      sr_fail "the game ended while waiting for \"$phrase\" after: $sr_last_key"
     fi
     sleep 0.1
   done
