@@ -29,14 +29,17 @@ bool isDirectory(const Path& path) {
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // A lock the file system cannot give.
-bool locksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+bool locksUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
 
 }  // namespace
 
 Path executableDirectory() {
   Path target(256, '\0');
   for (;;) {
-    const ssize_t length = ::readlink("/proc/self/exe", target.data(), static_cast<size_t>(target.size()));
+    const ssize_t length =
+        ::readlink("/proc/self/exe", target.data(), static_cast<size_t>(target.size()));
     if (length < 0) {
       // No /proc: the toolkit's own answer, as text.
       return QFile::encodeName(QCoreApplication::applicationDirPath());
@@ -156,7 +159,8 @@ void File::unlock() {
 qint64 File::readAt(char* data, qint64 size, qint64 offset) {
   qint64 done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(handle_, data + done, static_cast<size_t>(size - done), offset + done);
+    const ssize_t n =
+        ::pread(handle_, data + done, static_cast<size_t>(size - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return -1;
     if (n == 0) break;
@@ -204,7 +208,8 @@ bool File::sync() {
 }
 
 bool File::isAt(const Path& path) const {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return ::fstat(handle_, &open) == 0 && ::stat(path.constData(), &named) == 0 &&
          open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -60,8 +60,7 @@ RecordSlots RecordFile::loadRecords() {
   const Opened opened = file_.open(beside, true);
   if (opened == Opened::Yes) {
     path_ = beside;
-  } else if (opened == Opened::Absent && !userDir_.isEmpty() &&
-             native::makeDirectories(userDir_)) {
+  } else if (opened == Opened::Absent && !userDir_.isEmpty() && native::makeDirectories(userDir_)) {
     const QByteArray own = recordFilePath(userDir_);
     if (file_.open(own, true) == Opened::Yes) path_ = own;
   }

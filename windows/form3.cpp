@@ -80,27 +80,28 @@ void Form3::buildControls() {
   colour(makeLabel(QStringLiteral("Label1"), QStringLiteral("成績一覧"), place(120, 120, 1332, 372),
                    Qt::AlignLeft, 16.5),
          QPalette::WindowText, Qt::red);
-  command2_ = new QPushButton(QStringLiteral("初期化"), this);
-  command2_->setObjectName(QStringLiteral("Command2"));
-  command2_->setGeometry(place(3240, 120, 732, 372));
-  command2_->setAutoDefault(false);
+  clearButton_ = new QPushButton(QStringLiteral("初期化"), this);
+  clearButton_->setObjectName(QStringLiteral("Command2"));
+  clearButton_->setGeometry(place(3240, 120, 732, 372));
+  clearButton_->setAutoDefault(false);
 
-  kyub_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), place(600, 600, 612, 372),
-                    Qt::AlignHCenter);
-  enz0_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), place(1920, 600, 975, 375),
-                    Qt::AlignHCenter);
+  levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), place(600, 600, 612, 372),
+                          Qt::AlignHCenter);
+  formLabel_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), place(1920, 600, 975, 375),
+                         Qt::AlignHCenter);
 
   const QRect jyun0 = place(240, 1200, 372, 372), namae0 = place(960, 1200, 1692, 372),
               jikan0 = place(2760, 1200, 1092, 372);
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
-    jyun_[n] = makeLabel(QStringLiteral("jyun_%1").arg(i), i == 0 ? QStringLiteral("１") : QString(),
-                         below(jyun0, i), Qt::AlignHCenter);
-    namae_[n] = makeLabel(QStringLiteral("namae_%1").arg(i),
-                          i == 0 ? QStringLiteral("名前") : QString(), below(namae0, i));
-    jikan_[n] = makeLabel(QStringLiteral("jikan_%1").arg(i),
-                          i == 0 ? QStringLiteral(" 0:00:00 ") : QString(), below(jikan0, i),
-                          Qt::AlignHCenter);
+    rankLabels_[n] =
+        makeLabel(QStringLiteral("jyun_%1").arg(i), i == 0 ? QStringLiteral("１") : QString(),
+                  below(jyun0, i), Qt::AlignHCenter);
+    nameLabels_[n] = makeLabel(QStringLiteral("namae_%1").arg(i),
+                               i == 0 ? QStringLiteral("名前") : QString(), below(namae0, i));
+    timeLabels_[n] = makeLabel(QStringLiteral("jikan_%1").arg(i),
+                               i == 0 ? QStringLiteral(" 0:00:00 ") : QString(), below(jikan0, i),
+                               Qt::AlignHCenter);
   }
 
   colour(makeLabel(QStringLiteral("Label3"), QStringLiteral("あなたの記録"),
@@ -109,61 +110,81 @@ void Form3::buildControls() {
   const QRect jyun10 = place(2160, 3840, 372, 372), jikan10 = place(2760, 3840, 1092, 372);
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
-    jyun1_[n] = makeLabel(QStringLiteral("jyun1_%1").arg(i),
-                          i == 0 ? QStringLiteral("１") : QString(), below(jyun10, i));
-    jikan1_[n] = makeLabel(QStringLiteral("jikan1_%1").arg(i),
-                           i == 0 ? QStringLiteral(" 0:00:00") : QString(), below(jikan10, i),
-                           Qt::AlignHCenter);
+    ownRankLabels_[n] = makeLabel(QStringLiteral("jyun1_%1").arg(i),
+                                  i == 0 ? QStringLiteral("１") : QString(), below(jyun10, i));
+    ownTimeLabels_[n] = makeLabel(QStringLiteral("jikan1_%1").arg(i),
+                                  i == 0 ? QStringLiteral(" 0:00:00") : QString(),
+                                  below(jikan10, i), Qt::AlignHCenter);
   }
 
   makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), place(240, 4440, 972, 252),
             Qt::AlignLeft, 0);
-  jikan9_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
-                      place(480, 4800, 1092, 372), Qt::AlignHCenter);
-  label6_ = makeLabel(QStringLiteral("Label6"), QStringLiteral("　１番です。名前を入力して下さい。"),
-                      place(120, 5400, 3852, 372), Qt::AlignLeft, 12);
-  colour(label6_, QPalette::WindowText, QColor(0, 64, 64));
+  thisTimeLabel_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
+                             place(480, 4800, 1092, 372), Qt::AlignHCenter);
+  promptLabel_ =
+      makeLabel(QStringLiteral("Label6"), QStringLiteral("　１番です。名前を入力して下さい。"),
+                place(120, 5400, 3852, 372), Qt::AlignLeft, 12);
+  colour(promptLabel_, QPalette::WindowText, QColor(0, 64, 64));
 
-  text1_ = new QLineEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setFont(gothicFont(kListPoints));
-  text1_->setGeometry(place(1560, 5760, 1572, 408));
-  text1_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
-  colour(text1_, QPalette::Base, QColor(128, 128, 255));
+  nameBox_ = new QLineEdit(this);
+  nameBox_->setObjectName(QStringLiteral("Text1"));
+  nameBox_->setFont(gothicFont(kListPoints));
+  nameBox_->setGeometry(place(1560, 5760, 1572, 408));
+  nameBox_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
+  colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
 
-  command1_ = new QPushButton(QStringLiteral("戻る"), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setFont(gothicFont(10.5));
-  command1_->setGeometry(place(3240, 5760, 732, 372));
-  command1_->setAutoDefault(false);
-  colour(command1_, QPalette::Button, kLightGreen);
+  backButton_ = new QPushButton(QStringLiteral("戻る"), this);
+  backButton_->setObjectName(QStringLiteral("Command1"));
+  backButton_->setFont(gothicFont(10.5));
+  backButton_->setGeometry(place(3240, 5760, 732, 372));
+  backButton_->setAutoDefault(false);
+  colour(backButton_, QPalette::Button, kLightGreen);
 
-  setTabOrder(text1_, command1_);
-  setTabOrder(command1_, command2_);
-  connect(command1_, &QPushButton::clicked, this, &Form3::back);
-  connect(command2_, &QPushButton::clicked, this, &Form3::clear);
-  connect(text1_, &QLineEdit::returnPressed, this, &Form3::back);
-  connect(text1_, &QLineEdit::textChanged, this, [this](const QString& name) {
-    if (entrySlot_) namae_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
+  setTabOrder(nameBox_, backButton_);
+  setTabOrder(backButton_, clearButton_);
+  connect(backButton_, &QPushButton::clicked, this, &Form3::back);
+  connect(clearButton_, &QPushButton::clicked, this, &Form3::clear);
+  connect(nameBox_, &QLineEdit::returnPressed, this, &Form3::back);
+  connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& name) {
+    if (entrySlot_)
+      nameLabels_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
   });
 }
 
 void Form3::load() {
   setWindowTitle(QStringLiteral("結果一覧"));
   category_ = category(values_.level, values_.exprForm);
-  // The practice level keeps no records: its list shows free places only.
-  const bool ranked = isRankedCategory(category_);
-  RecordSlots records{};  // only needed while loading: saving re-reads the file
-  if (ranked) {
-    records = recordFile_->loadRecords();
-    if (!recordFile_->isOpen())
-      warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
-  }
+  RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
+  enterNewTime(records);
+  showPrompt();
+  levelLabel_->setText(toQString(levelName(values_.level)));
+  formLabel_->setText(toQString(formLabel(values_.exprForm)));
+  showTopFive(records);
+  showOwnBest();
+  if (asksName())
+    nameBox_->setFocus(Qt::OtherFocusReason);
+  else
+    backButton_->setFocus(Qt::OtherFocusReason);
+}
 
-  jikan9_->setText(timeLabel(values_.newTime));
+bool Form3::isRanked() const { return isRankedCategory(category_); }
+
+bool Form3::asksName() const { return entrySlot_ && recordFile_->isWritable(); }
+
+RecordSlots Form3::readRecords() {
+  // The practice level keeps no records: its list shows free places only.
+  if (!isRanked()) return RecordSlots{};
+  RecordSlots records = recordFile_->loadRecords();
+  if (!recordFile_->isOpen())
+    warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+  return records;
+}
+
+void Form3::enterNewTime(RecordSlots& records) {
+  thisTimeLabel_->setText(timeLabel(values_.newTime));
   if (recordFile_->isOpen()) {
     entrySlot_ = insertNewTime(values_, records);
-  } else if (ranked && values_.newTime > 0 && values_.searchUsed != 1) {
+  } else if (isRanked() && values_.newTime > 0 && values_.searchUsed != 1) {
     // Without a file no name can be kept, but this run's own best still counts.
     insertIntoOwnBest(values_.ownBest[static_cast<size_t>(category_)], values_.newTime);
   }
@@ -171,45 +192,48 @@ void Form3::load() {
   // player is told at once that it cannot be kept, not asked for a name.
   if (entrySlot_ && !recordFile_->isWritable())
     warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
-  const bool asksName = entrySlot_ && recordFile_->isWritable();
-  label6_->setVisible(asksName);
-  text1_->setVisible(asksName);
+}
+
+void Form3::showPrompt() {
+  promptLabel_->setVisible(asksName());
+  nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
-  label6_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+  promptLabel_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+}
 
-  kyub_->setText(toQString(levelName(values_.level)));
-  enz0_->setText(toQString(formLabel(values_.exprForm)));
-
+void Form3::showTopFive(const RecordSlots& records) {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown =
-        ranked ? records[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
-    jyun_[n]->setText(QStringLiteral(" %1").arg(i + 1));
-    namae_[n]->setText(toQString(shown.name));
-    jikan_[n]->setText(timeLabel(shown.time));
+        isRanked() ? records[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
+    rankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    nameLabels_[n]->setText(toQString(shown.name));
+    timeLabels_[n]->setText(timeLabel(shown.time));
   }
+}
+
+void Form3::showOwnBest() {
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
-    if (i > 0) jyun1_[n]->setText(QStringLiteral(" %1").arg(i + 1));
-    jikan1_[n]->setText(
-        timeLabel(ranked ? values_.ownBest[static_cast<size_t>(category_)][n] : kFreeTime));
+    // The first rank keeps its design text, a full-width "１".
+    if (i > 0) ownRankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    ownTimeLabels_[n]->setText(
+        timeLabel(isRanked() ? values_.ownBest[static_cast<size_t>(category_)][n] : kFreeTime));
   }
-  if (asksName)
-    text1_->setFocus(Qt::OtherFocusReason);
-  else
-    command1_->setFocus(Qt::OtherFocusReason);
 }
 
 void Form3::back() {
   // Only a time that entered the top five at this opening is written, and
   // the player hears of every save that did not write it.
-  if (entrySlot_ && recordFile_->isWritable()) {
-    switch (recordFile_->saveRecords(category_, values_.newTime, text1_->text().toStdU32String())) {
+  if (asksName()) {
+    switch (
+        recordFile_->saveRecords(category_, values_.newTime, nameBox_->text().toStdU32String())) {
       case SaveResult::Saved:
         break;
       case SaveResult::NotInTopFive:
-        warn(QStringLiteral("ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
-                            "名前と時間は記録されていません。"));
+        warn(QStringLiteral(
+            "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
+            "名前と時間は記録されていません。"));
         break;
       case SaveResult::ReadOnly:
       case SaveResult::Failed:

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "records/recordFile.h"
 #include "records/ranking.h"
+#include "records/recordFile.h"
 #include "shared/programValues.h"
 
 class QLabel;
@@ -33,7 +33,15 @@ class Form3 final : public QWidget {
 
  private:
   void buildControls();
+  // Loading, in the order the list is built.
   void load();
+  RecordSlots readRecords();
+  void enterNewTime(RecordSlots& records);
+  void showPrompt();
+  void showTopFive(const RecordSlots& records);
+  void showOwnBest();
+  bool isRanked() const;  // the level keeps records (not the practice level)
+  bool asksName() const;  // the new time entered a file that can be written
   void back();
   void clear();
   void warn(const QString& text);
@@ -43,18 +51,19 @@ class Form3 final : public QWidget {
   int category_ = 0;
   std::optional<int> entrySlot_;
 
-  QLabel* kyub_ = nullptr;
-  QLabel* enz0_ = nullptr;
-  std::array<QLabel*, kRanksPerCategory> jyun_{};
-  std::array<QLabel*, kRanksPerCategory> namae_{};
-  std::array<QLabel*, kRanksPerCategory> jikan_{};
-  std::array<QLabel*, kOwnBestRanks> jyun1_{};
-  std::array<QLabel*, kOwnBestRanks> jikan1_{};
-  QLabel* jikan9_ = nullptr;
-  QLabel* label6_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QPushButton* command2_ = nullptr;
+  // The controls, with their object names.
+  QLabel* levelLabel_ = nullptr;                         // kyub
+  QLabel* formLabel_ = nullptr;                          // enz0
+  std::array<QLabel*, kRanksPerCategory> rankLabels_{};  // jyun
+  std::array<QLabel*, kRanksPerCategory> nameLabels_{};  // namae
+  std::array<QLabel*, kRanksPerCategory> timeLabels_{};  // jikan
+  std::array<QLabel*, kOwnBestRanks> ownRankLabels_{};   // jyun1
+  std::array<QLabel*, kOwnBestRanks> ownTimeLabels_{};   // jikan1
+  QLabel* thisTimeLabel_ = nullptr;                      // jikan9
+  QLabel* promptLabel_ = nullptr;                        // Label6
+  QLineEdit* nameBox_ = nullptr;                         // Text1
+  QPushButton* backButton_ = nullptr;                    // Command1
+  QPushButton* clearButton_ = nullptr;                   // Command2
 };
 
 }  // namespace polkano

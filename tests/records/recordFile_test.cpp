@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -10,8 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,8 +63,8 @@ struct stat statOf(const QByteArray& path) {
 QByteArray numberedRecords() {
   RecordSlots table;
   for (int s = 0; s < kSlotCount; ++s)
-    table[s] = RecordSlot{static_cast<int16_t>(100 + 10 * (s % 5)),
-                          U"old" + QString::number(s).toStdU32String(), {}};
+    table[s] = RecordSlot{
+        static_cast<int16_t>(100 + 10 * (s % 5)), U"old" + QString::number(s).toStdU32String(), {}};
   return encodeRecords(table);
 }
 
@@ -140,7 +139,8 @@ TEST(UserDataDirectory, FollowsTheXdgRulesAndNeedsARealHome) {
   } cases[] = {
       {"XDG_DATA_HOME", "/srv/data", h.constData(), "/srv/data/polkano"},
       {"HOME", nullptr, h.constData(), h + "/.local/share/polkano"},
-      {"a relative XDG_DATA_HOME is ignored", "rel/data", h.constData(), h + "/.local/share/polkano"},
+      {"a relative XDG_DATA_HOME is ignored", "rel/data", h.constData(),
+       h + "/.local/share/polkano"},
       {"no HOME", nullptr, nullptr, ""},
       {"a relative HOME", nullptr, "rel", ""},
       {"HOME is the root", nullptr, "/", ""},
@@ -184,8 +184,7 @@ TEST_F(RecordFileTest, SaveWritesInPlaceAndNeverTouchesTheTail) {
   EXPECT_EQ(after.sliced(kRecordsSize), tail);
   QByteArray expected = numberedRecords();
   // Category 1 held 100..140: the new 115 takes rank 2, 120..130 move down, 140 drops out.
-  expected.replace(7 * kRecordSize, kRecordSize,
-                   QByteArray::fromHex("93fa967b8cea82cc96bc 7300"));
+  expected.replace(7 * kRecordSize, kRecordSize, QByteArray::fromHex("93fa967b8cea82cc96bc 7300"));
   expected.replace(8 * kRecordSize, 2 * kRecordSize,
                    numberedRecords().sliced(7 * kRecordSize, 2 * kRecordSize));
   EXPECT_EQ(after.first(kRecordsSize).toHex(' '), expected.toHex(' '));
@@ -221,11 +220,10 @@ TEST_F(RecordFileTest, OtherPlayersNameBytesSurviveASave) {
   // Bytes that no code page round trip gives back, in categories 0 and 1;
   // the save enters a time in category 2 only.
   QByteArray content;
-  for (const char* field :
-       {"80 41 20 20 20 20 20 20 20 20", "a0 42 20 20 20 20 20 20 20 20",
-        "43 fd 20 20 20 20 20 20 20 20", "93 20 44 20 20 20 20 20 20 20",
-        "45 46 00 47 20 20 20 20 20 20", "41 42 43 44 45 46 47 48 49 93",
-        "00 00 00 00 00 00 00 00 00 00", "fc fc 85 40 20 20 20 20 20 20"})
+  for (const char* field : {"80 41 20 20 20 20 20 20 20 20", "a0 42 20 20 20 20 20 20 20 20",
+                            "43 fd 20 20 20 20 20 20 20 20", "93 20 44 20 20 20 20 20 20 20",
+                            "45 46 00 47 20 20 20 20 20 20", "41 42 43 44 45 46 47 48 49 93",
+                            "00 00 00 00 00 00 00 00 00 00", "fc fc 85 40 20 20 20 20 20 20"})
     content += QByteArray::fromHex(field) + QByteArray::fromHex("2c 01");
   writeAll(programFile(), content);
   RecordFile records = makeFile();
@@ -257,7 +255,8 @@ TEST_F(RecordFileTest, ATimeOutrunMeanwhileIsNotWritten) {
   {
     RecordFile other = makeFile();
     other.loadRecords();
-    for (int16_t t = 10; t <= 50; t += 10) ASSERT_EQ(other.saveRecords(0, t, U"x"), SaveResult::Saved);
+    for (int16_t t = 10; t <= 50; t += 10)
+      ASSERT_EQ(other.saveRecords(0, t, U"x"), SaveResult::Saved);
   }
   const QByteArray before = readAll(programFile());
   EXPECT_EQ(late.saveRecords(0, 60, U"late"), SaveResult::NotInTopFive);
@@ -280,34 +279,56 @@ TEST_F(RecordFileTest, InstallSituations) {
     bool writable;
     SaveResult save;
   } cases[] = {
-      {"writable file in a read-only folder", "ro-folder",
+      {"writable file in a read-only folder",
+       "ro-folder",
        [](const QByteArray& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
-         return ::chmod(recordFilePath(dir).constData(), 0666) == 0 && ::chmod(dir.constData(), 0555) == 0;
+         return ::chmod(recordFilePath(dir).constData(), 0666) == 0 &&
+                ::chmod(dir.constData(), 0555) == 0;
        },
-       {}, Used::Beside, true, SaveResult::Saved},
-      {"read-only file in a writable folder", "ro-file",
+       {},
+       Used::Beside,
+       true,
+       SaveResult::Saved},
+      {"read-only file in a writable folder",
+       "ro-file",
        [](const QByteArray& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
          return ::chmod(recordFilePath(dir).constData(), 0444) == 0;
        },
-       {}, Used::Beside, false, SaveResult::ReadOnly},
-      {"unreadable file in a writable folder", "no-read",
+       {},
+       Used::Beside,
+       false,
+       SaveResult::ReadOnly},
+      {"unreadable file in a writable folder",
+       "no-read",
        [](const QByteArray& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
          return ::chmod(recordFilePath(dir).constData(), 0000) == 0;
        },
-       {}, Used::None, false, SaveResult::Failed},
-      {"missing file in a read-only folder", "ro-empty",
+       {},
+       Used::None,
+       false,
+       SaveResult::Failed},
+      {"missing file in a read-only folder",
+       "ro-empty",
        [](const QByteArray& dir) { return ::chmod(dir.constData(), 0555) == 0; },
-       {}, Used::User, true, SaveResult::Saved},
-      {"folder whose name is not UTF-8", "\xff\xfe\x93-game",
+       {},
+       Used::User,
+       true,
+       SaveResult::Saved},
+      {"folder whose name is not UTF-8",
+       "\xff\xfe\x93-game",
        [](const QByteArray& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
          return ::chmod(recordFilePath(dir).constData(), 0666) == 0;
        },
-       {}, Used::Beside, true, SaveResult::Saved},
-      {"folder and file shared by a group", "shared",
+       {},
+       Used::Beside,
+       true,
+       SaveResult::Saved},
+      {"folder and file shared by a group",
+       "shared",
        [](const QByteArray& dir) {
          if (geteuid() != 0) return false;
          writeAll(recordFilePath(dir), numberedRecords());
@@ -315,7 +336,10 @@ TEST_F(RecordFileTest, InstallSituations) {
                 ::chown(recordFilePath(dir).constData(), 0, kGames) == 0 &&
                 ::chmod(recordFilePath(dir).constData(), 0664) == 0;
        },
-       {kGames}, Used::Beside, true, SaveResult::Saved},
+       {kGames},
+       Used::Beside,
+       true,
+       SaveResult::Saved},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -371,9 +395,11 @@ TEST_F(RecordFileTest, FileOnAReadOnlyMountIsShownNotReplaced) {
   writeAll(programFile(), numberedRecords());
   ::chmod(programFile().constData(), 0666);
   const int result = inChild([&] {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount(program_.constData(), program_.constData(), nullptr, MS_BIND, nullptr) != 0 ||
-        ::mount(nullptr, program_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        ::mount(nullptr, program_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                nullptr) != 0)
       return kChildSkipped;
     RecordFile records = makeFile();
     if (records.loadRecords()[7].name != U"old7      ") return 2;
@@ -412,9 +438,9 @@ TEST(RecordFileBesideProgram, IsFoundInADirectoryNamedInAnyBytes) {
     setenv("RECORDS_TEST_CHILD", "1", 1);
     setenv("HOME", home.constData(), 1);
     unsetenv("XDG_DATA_HOME");
-    const char* argv[] = {copy.constData(),
-                          "--gtest_filter=RecordFileBesideProgram.IsFoundInADirectoryNamedInAnyBytes",
-                          nullptr};
+    const char* argv[] = {
+        copy.constData(),
+        "--gtest_filter=RecordFileBesideProgram.IsFoundInADirectoryNamedInAnyBytes", nullptr};
     ::execv(copy.constData(), const_cast<char* const*>(argv));
     return 127;
   });
@@ -541,7 +567,8 @@ TEST_F(RecordFileTest, SomethingSwappedInBeforeSaveIsAFailureNotAHang) {
 
 TEST_F(RecordFileTest, NoUsablePlaceGivesEmptyListsAndWritesNothing) {
   ::mkfifo(programFile().constData(), 0666);
-  writeAll(native(root_.filePath(QStringLiteral("user"))), "a file, so the directory cannot be made");
+  writeAll(native(root_.filePath(QStringLiteral("user"))),
+           "a file, so the directory cannot be made");
 
   RecordFile records = makeFile();
   const RecordSlots table = records.loadRecords();
@@ -689,10 +716,11 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
     slowestAfterKillUs = std::max(slowestAfterKillUs, us);
     if (us > 1'000'000) ++slowAfterKill;
   }
-  std::printf("[          ] %d kills: %d saves completed in all, %d torn, %d wrong, %d with litter, "
-              "%d failed and %d slow saves after a kill (slowest %lld us)\n",
-              kKills, completed, torn, wrong, litter, failedAfterKill, slowAfterKill,
-              static_cast<long long>(slowestAfterKillUs));
+  std::printf(
+      "[          ] %d kills: %d saves completed in all, %d torn, %d wrong, %d with litter, "
+      "%d failed and %d slow saves after a kill (slowest %lld us)\n",
+      kKills, completed, torn, wrong, litter, failedAfterKill, slowAfterKill,
+      static_cast<long long>(slowestAfterKillUs));
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(litter, 0);
@@ -725,7 +753,8 @@ TEST_F(RecordFileTest, EightCopiesSavingAtOnceLoseNothing) {
       for (int i = 0; i < kSaves; ++i) {
         RecordFile records = makeFile();
         records.loadRecords();
-        const SaveResult r = records.saveRecords(categoryOf(copy, i), timeOf(copy, i), nameOf(copy, i));
+        const SaveResult r =
+            records.saveRecords(categoryOf(copy, i), timeOf(copy, i), nameOf(copy, i));
         if (r != SaveResult::Saved && r != SaveResult::NotInTopFive) ++failed;
       }
       _exit(failed);
