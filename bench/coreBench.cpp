@@ -9,15 +9,14 @@ using namespace polkano;
 
 class SilentView final : public GameView {
  public:
-  void setBlockVisible(int, bool) override {}
-  void setBlockCaption(int, const Text&) override {}
-  void setBlockBold(int, bool) override {}
-  void setBlockItalic(int, bool) override {}
-  void setBlockUnderline(int, bool) override {}
+  void showBlock(int, const Text&, BlockForm) override {}
+  void hideBlock(int) override {}
+  void markWaitingPick(int, bool) override {}
+  void markHint(int, bool) override {}
   void focusStartButton() override {}
   void setFormCaption(const Text&) override {}
-  void setClockCaption(const Text&) override {}
-  void setTimerInterval(int) override {}
+  void setClockRunning(bool) override {}
+  void showElapsed(int32_t) override {}
   void showMessage(const Text&, const Text&, MessageIcon) override {}
   void openScoreListModal() override {}
 };

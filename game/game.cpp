@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shared/timeText.h"
 
 namespace polkano {
 
@@ -42,20 +41,16 @@ void Game::dealNewGame() {
       const Pick f = emptyCell();
       m.board(f.column, f.row) = m.startBoard(f.column, f.row) = static_cast<int16_t>(j);
       m.blockText(f.column, f.row) = m.startText(f.column, f.row) = texts.factored;
-      view_.setBlockBold(f.index, false);
-      view_.setBlockCaption(f.index, texts.factored);
 
       const Pick e = emptyCell();
       m.board(e.column, e.row) = m.startBoard(e.column, e.row) = static_cast<int16_t>(-j);
       m.blockText(e.column, e.row) = m.startText(e.column, e.row) = texts.expanded;
-      view_.setBlockBold(e.index, true);
-      view_.setBlockCaption(e.index, texts.expanded);
     }
     s.pairText[static_cast<size_t>(j)] = {std::move(texts.factored), std::move(texts.expanded)};
   }
   for (int column = 0; column <= 3; ++column)
     for (int row = 0; row <= 14; ++row)
-      view_.setBlockVisible(blockIndex(column, row), m.board(column, row) != EMPTY);
+      if (row < rowCount) showBlock(column, row); else view_.hideBlock(blockIndex(column, row));
 
   s.startTime = roundHalfEven(clock_.seconds());
   s.clickCount = 0;
@@ -79,9 +74,8 @@ void Game::selectForm(int exprForm) {
 
 void Game::showBlock(int column, int row) {
   const int index = blockIndex(column, row);
-  view_.setBlockVisible(index, true);
-  view_.setBlockBold(index, state_.model.board(column, row) < 1);
-  view_.setBlockCaption(index, state_.model.blockText(column, row));
+  view_.showBlock(index, state_.model.blockText(column, row),
+                  state_.model.board(column, row) < 1 ? BlockForm::Expanded : BlockForm::Factored);
 }
 
 void Game::refreshBoard() {
@@ -89,7 +83,7 @@ void Game::refreshBoard() {
   for (int column = 0; column <= 3; ++column)
     for (int row = 0; row < m.rowCount; ++row) {
       if (m.board(column, row) == EMPTY)
-        view_.setBlockVisible(blockIndex(column, row), false);  // caption and marks stay
+        view_.hideBlock(blockIndex(column, row));  // caption and marks stay
       else
         showBlock(column, row);
     }
@@ -97,22 +91,22 @@ void Game::refreshBoard() {
 
 void Game::tick() {
   state_.elapsed = roundHalfEven(clock_.seconds() - state_.startTime);
-  view_.setClockCaption(U"Time: " + timeText(state_.elapsed));
+  view_.showElapsed(state_.elapsed);
 }
 
 void Game::setClock(bool running) {
   state_.clockRunning = running;
-  view_.setTimerInterval(running ? kClockInterval : 0);
+  view_.setClockRunning(running);
 }
 
 void Game::dropWaitingPick() {
-  if (state_.clickCount == 1) view_.setBlockItalic(state_.pick1.index, false);
+  if (state_.clickCount == 1) view_.markWaitingPick(state_.pick1.index, false);
   state_.clickCount = 0;
 }
 
 void Game::clearHintMarks() {
-  view_.setBlockUnderline(state_.hintA, false);
-  if (state_.hintB >= 0) view_.setBlockUnderline(state_.hintB, false);
+  view_.markHint(state_.hintA, false);
+  if (state_.hintB >= 0) view_.markHint(state_.hintB, false);
 }
 
 // ---- Moves ------------------------------------------------------------------
@@ -127,13 +121,13 @@ void Game::pressBlock(int index) {
   if (column > 4 || row > s.model.rowCount) return;
 
   if (++s.clickCount == 1) {
-    view_.setBlockItalic(index, true);
+    view_.markWaitingPick(index, true);
     s.pick1 = {column, row, index};
     return;
   }
   s.clickCount = 0;
   clearHintMarks();
-  view_.setBlockItalic(s.pick1.index, false);
+  view_.markWaitingPick(s.pick1.index, false);
 
   const Pick& p1 = s.pick1;
   const Pick& p2 = s.pick2;
@@ -196,9 +190,9 @@ void Game::closeUpColumns() {
 void Game::undo() {
   GameState& s = state_;
   if (!canUndo()) return;
-  view_.setBlockUnderline(s.hintA, false);
+  view_.markHint(s.hintA, false);
   if (s.hintB != kNoBlock) {
-    view_.setBlockUnderline(s.hintB, false);
+    view_.markHint(s.hintB, false);
     s.hintB = kNoBlock;
   }
   --s.moveNo;
@@ -259,10 +253,7 @@ void Game::restart() {
     for (int row = 0; row < m.rowCount; ++row) {
       m.board(column, row) = m.startBoard(column, row);
       m.blockText(column, row) = m.startText(column, row);
-      const int index = blockIndex(column, row);
-      view_.setBlockVisible(index, true);
-      view_.setBlockCaption(index, m.blockText(column, row));
-      view_.setBlockBold(index, m.board(column, row) < 1);
+      showBlock(column, row);
     }
   setClock(true);
 }
@@ -327,8 +318,8 @@ void Game::showHint() {
   GameState& s = state_;
   if (s.moveNo == 1 || s.hintB == kNoBlock) return;
   values_.searchUsed = 1;
-  view_.setBlockUnderline(s.hintA, true);
-  view_.setBlockUnderline(s.hintB, true);
+  view_.markHint(s.hintA, true);
+  view_.markHint(s.hintB, true);
 }
 
 }  // namespace polkano

@@ -12,7 +12,6 @@
 
 namespace polkano {
 
-constexpr int kClockInterval = 200;  // milliseconds between clock ticks
 constexpr int kHistorySlots = 61;
 
 struct Pick {
@@ -53,7 +52,7 @@ class Game {
   void undo();
   void restart();
   void showHint();
-  void tick();  // recomputes elapsed and writes the clock caption
+  void tick();  // recomputes elapsed and shows it on the clock
 
   // Level 1..4 and form 0..4 selections; each deals when the value changed.
   void selectLevel(int level);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shared/timeText.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
@@ -234,11 +235,12 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // ---- GameView ---------------------------------------------------------------
 
-void Form1::setBlockVisible(int index, bool visible) { block(index)->setVisible(visible); }
-
-void Form1::setBlockCaption(int index, const Text& caption) {
-  block(index)->setExpression(toQString(caption));
+void Form1::showBlock(int index, const Text& expression, BlockForm form) {
+  block(index)->setVisible(true);
+  block(index)->showExpression(toQString(expression), form);
 }
+
+void Form1::hideBlock(int index) { block(index)->setVisible(false); }
 
 void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   auto shown = [this](int column, int row) {
@@ -262,29 +264,27 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   }
 }
 
-void Form1::setBlockBold(int index, bool on) { block(index)->setBold(on); }
-void Form1::setBlockItalic(int index, bool on) { block(index)->setItalic(on); }
-void Form1::setBlockUnderline(int index, bool on) { block(index)->setUnderline(on); }
+void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
+void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
 void Form1::focusStartButton() { command1_->setFocus(Qt::OtherFocusReason); }
 void Form1::setFormCaption(const Text& caption) { command3_->setText(toQString(caption)); }
-void Form1::setClockCaption(const Text& caption) {
+void Form1::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
-  const QString text = toQString(caption);
+  const QString text = QStringLiteral("Time: ") + toQString(timeText(seconds));
   if (command4_->text() != text) command4_->setText(text);
 }
 
-void Form1::setTimerInterval(int milliseconds) {
-  // A zero-interval QTimer would fire continuously: 0 means stopped.
-  if (milliseconds <= 0) {
+void Form1::setClockRunning(bool running) {
+  if (!running) {
     timer1_->stop();
     return;
   }
-  if (!timer1_->isActive() || timer1_->interval() != milliseconds) timer1_->start(milliseconds);
+  if (!timer1_->isActive() || timer1_->interval() != kClockInterval) timer1_->start(kClockInterval);
 }
 
-void Form1::showMessage(const Text& text, const Text& title, MessageIcon icon) {
-  QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::Warning,
-                  toQString(title), toQString(text), QMessageBox::Ok, this);
+void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
+  // The exclamation mark is the warning icon.
+  QMessageBox box(QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
   box.exec();
 }

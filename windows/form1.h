@@ -15,6 +15,8 @@ class QTimer;
 
 namespace polkano {
 
+constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
+
 class BlockButton;
 class Form2;
 class Form3;
@@ -53,15 +55,14 @@ class Form1 final : public QMainWindow, private GameView {
   void moveBlockFocus(int index, int columnStep, int rowStep);
 
   // GameView
-  void setBlockVisible(int index, bool visible) override;
-  void setBlockCaption(int index, const Text& caption) override;
-  void setBlockBold(int index, bool on) override;
-  void setBlockItalic(int index, bool on) override;
-  void setBlockUnderline(int index, bool on) override;
+  void showBlock(int index, const Text& expression, BlockForm form) override;
+  void hideBlock(int index) override;
+  void markWaitingPick(int index, bool on) override;
+  void markHint(int index, bool on) override;
   void focusStartButton() override;
   void setFormCaption(const Text& caption) override;
-  void setClockCaption(const Text& caption) override;
-  void setTimerInterval(int milliseconds) override;
+  void setClockRunning(bool running) override;
+  void showElapsed(int32_t seconds) override;
   void showMessage(const Text& text, const Text& title, MessageIcon icon) override;
   void openScoreListModal() override;
 

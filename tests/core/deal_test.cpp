@@ -41,7 +41,7 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
               auto [it, fresh] = textOfCode.emplace(code, m.blockText(c, r));
               if (!fresh) { EXPECT_EQ(it->second, m.blockText(c, r)); }
               const auto& button = view.buttons[static_cast<size_t>(blockIndex(c, r))];
-              EXPECT_EQ(button.bold, code < 0);
+              EXPECT_EQ(button.form, code < 0 ? BlockForm::Expanded : BlockForm::Factored);
               EXPECT_EQ(button.caption, m.blockText(c, r));
               // Factored texts end with the ideographic blank, expanded ones do not.
               EXPECT_EQ(m.blockText(c, r).back() == U'\u3000', code > 0);
@@ -53,7 +53,7 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
         for (int i = 0; i < kBlockCount; ++i)
           EXPECT_EQ(view.buttons[static_cast<size_t>(i)].visible, rowOf(i) < rows) << i;
         EXPECT_EQ(view.formCaption, formLabel(form));
-        EXPECT_EQ(view.interval, 200);
+        EXPECT_TRUE(view.clockRunning);
         EXPECT_EQ(s.moveNo, 1);
         EXPECT_EQ(values.searchUsed, 0);
         EXPECT_EQ(s.clickCount, 0);
@@ -103,12 +103,12 @@ TEST_F(DealTest, ClearsMarksAndPickLeftFromTheLastGame) {
   game.pressBlock(5);  // a first pick waits
   s.hintA = 3;
   s.hintB = 20;
-  view.setBlockUnderline(3, true);
-  view.setBlockUnderline(20, true);
+  view.markHint(3, true);
+  view.markHint(20, true);
   dealSeeded(2, 99);
-  EXPECT_FALSE(view.buttons[5].italic);
-  EXPECT_FALSE(view.buttons[3].underline);
-  EXPECT_FALSE(view.buttons[20].underline);
+  EXPECT_FALSE(view.buttons[5].waitingPick);
+  EXPECT_FALSE(view.buttons[3].hint);
+  EXPECT_FALSE(view.buttons[20].hint);
   EXPECT_EQ(s.clickCount, 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(DealTest, PressBeforeTheFirstDealDoesNothing) {
   game.pressBlock(-1);
   game.pressBlock(60);
   EXPECT_EQ(game.state().clickCount, 0);
-  for (const auto& button : view.buttons) { EXPECT_FALSE(button.italic); }
+  for (const auto& button : view.buttons) { EXPECT_FALSE(button.waitingPick); }
   EXPECT_TRUE(view.events.empty());
 }
 

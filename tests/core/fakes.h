@@ -37,30 +37,40 @@ class FakeClock final : public Clock {
   double now = 1000.0;
 };
 
-// Mirrors the block buttons and records every other request in order.
+// Mirrors what the core told each block button and records every other
+// request in order, message boxes with their text, title and icon.
 class FakeView final : public GameView {
  public:
   struct Button {
     bool visible = true;
-    bool bold = false, italic = false, underline = false;
+    BlockForm form = BlockForm::Factored;
+    bool waitingPick = false, hint = false;
     Text caption;
   };
+  struct Message {
+    Text text, title;
+    MessageIcon icon;
+    bool operator==(const Message&) const = default;
+  };
 
-  void setBlockVisible(int i, bool v) override { button(i).visible = v; }
-  void setBlockCaption(int i, const Text& c) override { button(i).caption = c; }
-  void setBlockBold(int i, bool on) override { button(i).bold = on; }
-  void setBlockItalic(int i, bool on) override { button(i).italic = on; }
-  void setBlockUnderline(int i, bool on) override { button(i).underline = on; }
+  void showBlock(int i, const Text& expression, BlockForm form) override {
+    button(i).visible = true;
+    button(i).caption = expression;
+    button(i).form = form;
+  }
+  void hideBlock(int i) override { button(i).visible = false; }
+  void markWaitingPick(int i, bool on) override { button(i).waitingPick = on; }
+  void markHint(int i, bool on) override { button(i).hint = on; }
   void focusStartButton() override { events.push_back("focus"); }
   void setFormCaption(const Text& c) override { formCaption = c; }
-  void setClockCaption(const Text& c) override { clockCaption = c; }
-  void setTimerInterval(int ms) override {
-    interval = ms;
-    events.push_back("timer " + std::to_string(ms));
+  void showElapsed(int32_t seconds) override { shownSeconds = seconds; }
+  void setClockRunning(bool running) override {
+    clockRunning = running;
+    events.push_back(running ? "clock runs" : "clock stops");
   }
-  void showMessage(const Text& text, const Text& title, MessageIcon) override {
-    events.push_back("message " + narrow(title));
-    lastMessage = text;
+  void showMessage(const Text& text, const Text& title, MessageIcon icon) override {
+    events.push_back("message " + utf8(title));
+    messages.push_back({text, title, icon});
     if (onMessage) onMessage();
   }
   void openScoreListModal() override { events.push_back("score list"); }
@@ -69,16 +79,29 @@ class FakeView final : public GameView {
     EXPECT_TRUE(i >= 0 && i < kBlockCount) << "button index " << i;
     return buttons.at(static_cast<size_t>(i));
   }
-  static std::string narrow(const Text& t) {
+  static std::string utf8(const Text& t) {
     std::string out;
-    for (char32_t ch : t) out += ch < 128 ? static_cast<char>(ch) : '?';
+    for (char32_t c : t) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
     return out;
   }
 
   std::array<Button, kBlockCount> buttons{};
   std::vector<std::string> events;
-  Text formCaption, clockCaption, lastMessage;
-  int interval = 0;
+  std::vector<Message> messages;
+  Text formCaption;
+  int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
+  bool clockRunning = false;
   std::function<void()> onMessage;
 };
 

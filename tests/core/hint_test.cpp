@@ -7,6 +7,10 @@ namespace {
 
 using Column = std::vector<int>;
 using HintTest = testing::GameFixture;
+using testing::FakeView;
+
+const FakeView::Message kWinBox{U"おめでとう", U"いい", MessageIcon::Exclamation};
+const FakeView::Message kDeadEndBox{U"もうできません", U"ダメ", MessageIcon::Exclamation};
 
 TEST_F(HintTest, SearchOrderPreferences) {
   struct Case {
@@ -119,15 +123,15 @@ TEST_F(HintTest, HintCommandUnderlinesAndMarksTheGame) {
   game.showHint();
   EXPECT_EQ(values.searchUsed, 1);
   const int a = game.state().hintA, b = game.state().hintB;
-  EXPECT_TRUE(view.buttons[a].underline);
-  EXPECT_TRUE(view.buttons[b].underline);
+  EXPECT_TRUE(view.buttons[a].hint);
+  EXPECT_TRUE(view.buttons[b].hint);
   press(0, 0), press(0, 1);  // a wrong second pick: both marks vanish
-  EXPECT_FALSE(view.buttons[a].underline);
-  EXPECT_FALSE(view.buttons[b].underline);
+  EXPECT_FALSE(view.buttons[a].hint);
+  EXPECT_FALSE(view.buttons[b].hint);
   game.showHint();
   game.undo();
-  EXPECT_FALSE(view.buttons[a].underline);
-  EXPECT_FALSE(view.buttons[b].underline);
+  EXPECT_FALSE(view.buttons[a].hint);
+  EXPECT_FALSE(view.buttons[b].hint);
   EXPECT_FALSE(game.canHint());
   EXPECT_EQ(values.searchUsed, 1);
 }
@@ -136,8 +140,8 @@ TEST_F(HintTest, WinAtPracticeLevelRecordsNothing) {
   layOut(3, {{1}, {-1}});
   values.level = 1;
   press(0, 0), press(1, 0);
-  EXPECT_EQ(view.events, (std::vector<std::string>{"timer 0", "message ??", "focus"}));
-  EXPECT_EQ(view.lastMessage, U"おめでとう");
+  EXPECT_EQ(view.events, (std::vector<std::string>{"clock stops", "message いい", "focus"}));
+  EXPECT_EQ(view.messages, (std::vector<FakeView::Message>{kWinBox}));
   EXPECT_EQ(values.newTime, 0);
   EXPECT_EQ(game.state().moveNo, 1);
   EXPECT_FALSE(game.canRestart() || game.canUndo() || game.canHint());
@@ -155,7 +159,8 @@ TEST_F(HintTest, WinAtARankedLevelStopsTheClockThenOpensTheList) {
     view.events.clear();
     press(0, 0), press(1, 0);
     EXPECT_EQ(view.events,
-              (std::vector<std::string>{"timer 0", "message ??", "score list", "focus"}));
+              (std::vector<std::string>{"clock stops", "message いい", "score list", "focus"}));
+    EXPECT_EQ(view.messages.back(), kWinBox);
     EXPECT_EQ(values.newTime, recorded);
   }
 }
@@ -164,23 +169,23 @@ TEST_F(HintTest, DeadEndStopsTheClockAfterItsMessageAndUndoRestartsIt) {
   // Removing 9 and -9 leaves pairs that are never in line with each other.
   layOut(3, {{1, 2, 9}, {3, 4, -9}, {-2, -1}, {-4, -3}});
   values.level = 2;
-  int intervalWhileBoxOpen = -1;
-  view.onMessage = [&] { intervalWhileBoxOpen = view.interval; };
+  bool clockRanWhileBoxOpen = false;
+  view.onMessage = [&] { clockRanWhileBoxOpen = view.clockRunning; };
   press(0, 2), press(1, 2);
   ASSERT_EQ(game.state().moveNo, 2);
-  EXPECT_EQ(view.lastMessage, U"もうできません");
-  EXPECT_EQ(intervalWhileBoxOpen, 200);  // the clock still ran while the box was open
-  EXPECT_EQ(view.interval, 0);
+  EXPECT_EQ(view.messages, (std::vector<FakeView::Message>{kDeadEndBox}));
+  EXPECT_TRUE(clockRanWhileBoxOpen);
+  EXPECT_FALSE(view.clockRunning);
   EXPECT_EQ(game.state().hintB, kNoBlock);
   EXPECT_FALSE(game.canHint());
   EXPECT_TRUE(game.canUndo() && game.canRestart());
   game.showHint();
-  for (const auto& button : view.buttons) { EXPECT_FALSE(button.underline); }
+  for (const auto& button : view.buttons) { EXPECT_FALSE(button.hint); }
 
   game.undo();
-  EXPECT_EQ(view.interval, 200);
+  EXPECT_TRUE(view.clockRunning);
   game.restart();
-  EXPECT_EQ(view.interval, 200);
+  EXPECT_TRUE(view.clockRunning);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ struct MovesTest : testing::GameFixture {
 TEST_F(MovesTest, SameBlockTwiceDropsThePick) {
   layOut(3, {{1, 2}, {-1, -2}});
   press(0, 0);
-  EXPECT_TRUE(view.buttons[0].italic);
+  EXPECT_TRUE(view.buttons[0].waitingPick);
   EXPECT_EQ(game.state().clickCount, 1);
   press(0, 0);
-  EXPECT_FALSE(view.buttons[0].italic);
+  EXPECT_FALSE(view.buttons[0].waitingPick);
   EXPECT_EQ(game.state().clickCount, 0);
   expectColumns({{1, 2}, {-1, -2}});
   EXPECT_EQ(game.state().moveNo, 1);
@@ -59,14 +59,14 @@ TEST_F(MovesTest, RefusedSecondPickClearsMarksAndStartsNothing) {
     layOut(3, position);
     game.state().hintA = 4;
     game.state().hintB = 16;
-    view.setBlockUnderline(4, true);
-    view.setBlockUnderline(16, true);
+    view.markHint(4, true);
+    view.markHint(16, true);
     press(tc.c1, tc.r1);
     press(tc.c2, tc.r2);
-    EXPECT_FALSE(view.buttons[static_cast<size_t>(blockIndex(tc.c1, tc.r1))].italic);
-    EXPECT_FALSE(view.buttons[static_cast<size_t>(blockIndex(tc.c2, tc.r2))].italic);
-    EXPECT_FALSE(view.buttons[4].underline);
-    EXPECT_FALSE(view.buttons[16].underline);
+    EXPECT_FALSE(view.buttons[static_cast<size_t>(blockIndex(tc.c1, tc.r1))].waitingPick);
+    EXPECT_FALSE(view.buttons[static_cast<size_t>(blockIndex(tc.c2, tc.r2))].waitingPick);
+    EXPECT_FALSE(view.buttons[4].hint);
+    EXPECT_FALSE(view.buttons[16].hint);
     EXPECT_EQ(game.state().clickCount, 0);  // the refused press starts no new pick
     EXPECT_EQ(game.state().moveNo, 1);
     expectColumns(position);
@@ -188,9 +188,9 @@ TEST_F(MovesTest, RestartBringsBackTheDealWithTheClockFromTheDeal) {
   EXPECT_EQ(game.state().moveNo, 1);
   for (const auto& slot : game.state().history)
     for (int16_t field : slot) { EXPECT_EQ(field, 0); }
-  EXPECT_EQ(view.interval, 200);
+  EXPECT_TRUE(view.clockRunning);
   game.tick();
-  EXPECT_EQ(view.clockCaption, U"Time: 0:00:10");
+  EXPECT_EQ(view.shownSeconds, 10);
   EXPECT_FALSE(game.canRestart());
 }
 
@@ -198,12 +198,12 @@ TEST_F(MovesTest, RestartDropsAWaitingPickAndTheHintMarks) {
   layOut(3, {{1, 2, 3}, {-1, -2, -3}});
   press(0, 0), press(1, 0);
   game.showHint();
-  EXPECT_TRUE(view.buttons[game.state().hintA].underline);
+  EXPECT_TRUE(view.buttons[game.state().hintA].hint);
   press(0, 1);
   game.restart();
   EXPECT_EQ(game.state().clickCount, 0);
-  EXPECT_FALSE(view.buttons[1].italic);
-  for (const auto& button : view.buttons) { EXPECT_FALSE(button.underline); }
+  EXPECT_FALSE(view.buttons[1].waitingPick);
+  for (const auto& button : view.buttons) { EXPECT_FALSE(button.hint); }
   EXPECT_EQ(values.searchUsed, 1);  // a hint once used stays used for the deal
 }
 
