@@ -50,8 +50,7 @@ Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget*
   move(px(690), px(630));
 
   // The selection starts at 初級 and M(x+y) (the start values of the shared
-  // values and the game state); nothing is dealt yet.
-  game_.state().model.rowCount = rowCountForLevel(values_.level);
+  // values); nothing is dealt yet.
   kyu_[static_cast<size_t>(values_.level - 1)]->setChecked(true);
   en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }

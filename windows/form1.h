@@ -31,6 +31,7 @@ class Form1 final : public QMainWindow, private GameView {
   ~Form1() override;
 
   Game& game() { return game_; }
+  const Game& game() const { return game_; }
   BlockButton* block(int index) const { return suu_[static_cast<size_t>(index)]; }
 
   // Clears the form check marks and checks en(exprForm).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "position.h"
 
 namespace polkano::testing {
 
@@ -105,7 +106,7 @@ class FakeView final : public GameView {
   std::function<void()> onMessage;
 };
 
-// A game with its fakes, and a way to lay out a position column by column.
+// A game with its fakes.
 struct GameFixture : ::testing::Test {
   ProgramValues values;
   ScriptedRandom random;
@@ -113,51 +114,25 @@ struct GameFixture : ::testing::Test {
   FakeView view;
   Game game{values, random, clock, view};
 
-  // Deals a real game with a seeded generator, for tests that only need a
-  // dealt position to overwrite.
+  // Deals a real game with a seeded generator.
   void dealSeeded(int level, uint64_t seed = 7) {
     SplitMix64 seeded(seed);
     random.values.clear();
     for (int i = 0; i < 20000; ++i) random.values.push_back(seeded.next());
-    game.state().model.rowCount = rowCountForLevel(level);
-    values.level = static_cast<int16_t>(level);
-    game.dealNewGame();
+    const bool levelChanges = values.level != level;
+    game.selectLevel(level);
+    if (!levelChanges) game.dealNewGame();
   }
 
-  // columns[c] lists the codes of column c from row 0 upward; the rest is
-  // EMPTY. Texts are "F<j>" / "E<j>" so moves can be followed.
-  void layOut(int rowCount, const std::vector<std::vector<int>>& columns) {
-    dealSeeded(1);
-    GameState& s = game.state();
-    s.model.rowCount = rowCount;
-    for (int c = 0; c <= 4; ++c)
-      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = s.model.startBoard(c, r) = EMPTY;
-    for (int j = 1; j <= 15; ++j) s.pairText[static_cast<size_t>(j)] = {label(j), label(-j)};
-    for (size_t c = 0; c < columns.size(); ++c)
-      for (size_t r = 0; r < columns[c].size(); ++r) {
-        const auto code = static_cast<int16_t>(columns[c][r]);
-        const int col = static_cast<int>(c), row = static_cast<int>(r);
-        s.model.board(col, row) = s.model.startBoard(col, row) = code;
-        s.model.blockText(col, row) = label(code);
-        if (row < 15) s.model.startText(col, row) = label(code);
-      }
-    game.refreshBoard();
+  // Plays on a position built with position(); forgets the view's events so far.
+  void setUp(const Position& p) {
+    ASSERT_TRUE(game.setUp(p));
     view.events.clear();
   }
 
-  static Text label(int code) {
-    std::string s = (code > 0 ? "F" : "E") + std::to_string(code > 0 ? code : -code);
-    return Text(s.begin(), s.end());
+  const FakeView::Button& button(int column, int row) const {
+    return view.buttons[static_cast<size_t>(blockIndex(column, row))];
   }
-
-  // The codes of column c from row 0 up to the first EMPTY.
-  std::vector<int> column(int c) const {
-    std::vector<int> out;
-    const BoardModel& m = game.state().model;
-    for (int r = 0; r < m.rowCount && m.board(c, r) != EMPTY; ++r) out.push_back(m.board(c, r));
-    return out;
-  }
-
   void press(int column, int row) { game.pressBlock(blockIndex(column, row)); }
 };
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "player.h"
+#include "rules.h"
 #include "shared/timeText.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
@@ -79,79 +80,13 @@ class Watchdog {
   std::jthread thread_;  // last: it reads the members above
 };
 
-// The blocks of each column from row 0 up, with their texts. Together with
-// the board invariants (no gaps, empty columns on the right) this is the
-// whole position.
-using Cell = std::pair<int16_t, Text>;
-using Columns = std::array<std::vector<Cell>, kPlayColumns>;
+using testing::Blocks;
+using testing::blocksOf;
+using testing::isCleared;
+using testing::removable;
+using testing::removablePairs;
 
-Columns columnsOf(const BoardModel& m) {
-  Columns out;
-  for (int c = 0; c < kPlayColumns; ++c)
-    for (int r = 0; r < m.rowCount; ++r)
-      if (m.board(c, r) != EMPTY)
-        out[static_cast<size_t>(c)].push_back({m.board(c, r), m.blockText(c, r)});
-  return out;
-}
-
-bool isEmptyBoard(const Columns& cols) {
-  return std::all_of(cols.begin(), cols.end(), [](const auto& col) { return col.empty(); });
-}
-
-const Cell* cellAt(const Columns& cols, int column, int row) {
-  if (column < 0 || column >= kPlayColumns || row < 0) return nullptr;
-  const auto& col = cols[static_cast<size_t>(column)];
-  return static_cast<size_t>(row) < col.size() ? &col[static_cast<size_t>(row)] : nullptr;
-}
-
-bool inLine(int a, int b) {
-  const int dc = std::abs(columnOf(a) - columnOf(b)), dr = std::abs(rowOf(a) - rowOf(b));
-  return dc == 0 || dr == 0 || (dc == 1 && dr == 1);
-}
-
-// Whether the player may remove the blocks a and b (block indexes).
-bool removable(const Columns& cols, int a, int b) {
-  const Cell* x = cellAt(cols, columnOf(a), rowOf(a));
-  const Cell* y = cellAt(cols, columnOf(b), rowOf(b));
-  return a != b && x && y && inLine(a, b) && static_cast<int16_t>(x->first + y->first) == 0;
-}
-
-std::vector<std::pair<int, int>> removablePairs(const Columns& cols) {
-  std::vector<int> blocks;
-  for (int c = 0; c < kPlayColumns; ++c)
-    for (size_t r = 0; r < cols[static_cast<size_t>(c)].size(); ++r)
-      blocks.push_back(blockIndex(c, static_cast<int>(r)));
-  std::vector<std::pair<int, int>> out;
-  for (size_t i = 0; i < blocks.size(); ++i)
-    for (size_t j = i + 1; j < blocks.size(); ++j)
-      if (removable(cols, blocks[i], blocks[j])) out.push_back({blocks[i], blocks[j]});
-  return out;
-}
-
-// The position after removing blocks a and b: the blocks above fall, empty
-// columns close up from the right.
-Columns afterRemoval(Columns cols, int a, int b) {
-  if (columnOf(a) == columnOf(b) && rowOf(a) < rowOf(b)) std::swap(a, b);  // upper one first
-  for (int index : {a, b}) {
-    auto& col = cols[static_cast<size_t>(columnOf(index))];
-    col.erase(col.begin() + rowOf(index));
-  }
-  Columns out;
-  size_t k = 0;
-  for (auto& col : cols)
-    if (!col.empty()) out[k++] = std::move(col);
-  return out;
-}
-
-QString describe(const Columns& cols) {
-  QStringList columns;
-  for (const auto& col : cols) {
-    QStringList codes;
-    for (const Cell& cell : col) codes << QString::number(cell.first);
-    columns << codes.join(QLatin1Char(' '));
-  }
-  return QLatin1Char('[') + columns.join(QStringLiteral(" | ")) + QLatin1Char(']');
-}
+QString describe(const Blocks& blocks) { return QString::fromStdString(testing::describe(blocks)); }
 
 // ---- Record file ------------------------------------------------------------
 
@@ -346,7 +281,7 @@ class Soak {
     if (!w) qFatal("no control named %s", name);
     return w;
   }
-  GameState& state() { return form_.game().state(); }
+  const Game& game() const { return form_.game(); }
   QAction* item(const QString& name) { return form_.findChild<QAction*>(name); }
   int below(int n) { return static_cast<int>(player_.nextBits() % static_cast<uint64_t>(n)); }
   bool chance(double p) { return player_.next() < p; }
@@ -396,13 +331,13 @@ class Soak {
   }
 
   void act() {
-    const GameState& s = state();
-    if (!s.dealt && chance(0.1)) return deal(false);
+    const Game& g = game();
+    if (!g.dealt() && chance(0.1)) return deal(false);
     // A player at a dead end or in front of a cleared board mostly moves on.
-    const Columns position = columnsOf(s.model);
-    if (s.dealt && isEmptyBoard(position) && chance(0.3))
+    const Blocks position = blocksOf(g);
+    if (g.dealt() && isCleared(position) && chance(0.3))
       return chance(0.5) ? chooseLevel() : deal(chance(0.5));
-    if (s.dealt && !isEmptyBoard(position) && removablePairs(position).empty() && chance(0.3))
+    if (g.dealt() && !isCleared(position) && removablePairs(position).empty() && chance(0.3))
       return chance(0.8) ? undo() : restart();
     // Shown a hint, a player sometimes takes back the last removal instead.
     if (hintShown_ && chance(0.1)) return undo();
@@ -438,10 +373,10 @@ class Soak {
   // ---- Blocks ----
 
   void press() {
-    const GameState& s = state();
+    const Game& g = game();
     int index = 0;
-    const Columns before = columnsOf(s.model);
-    if (!s.dealt) {
+    const Blocks before = blocksOf(g);
+    if (!g.dealt()) {
       index = below(kBlockCount);
     } else {
       std::vector<int> blocks;
@@ -456,8 +391,8 @@ class Soak {
         // Mostly a player who sees a pair and takes it, so that games end.
         const auto pair = pairs[static_cast<size_t>(below(static_cast<int>(pairs.size())))];
         const bool swap = chance(0.5);
-        index = swap ? pair.second : pair.first;
-        partner_ = swap ? pair.first : pair.second;
+        index = swap ? pair.b : pair.a;
+        partner_ = swap ? pair.a : pair.b;
       } else {
         index = blocks[static_cast<size_t>(below(static_cast<int>(blocks.size())))];
         partner_ = -1;
@@ -466,7 +401,7 @@ class Soak {
 
     const bool waiting = pickWaiting_;
     const int first = pickIndex_;
-    const int16_t moveBefore = s.moveNo;
+    const int16_t moveBefore = g.moveNo();
     BlockButton* button = form_.block(index);
     const int way = below(20);
     if (way < 3) {
@@ -486,8 +421,8 @@ class Soak {
       QTest::mouseRelease(button, mouse);
     }
 
-    if (!s.dealt) return;  // the numbered buttons before the first deal do nothing
-    const Columns after = columnsOf(s.model);
+    if (!g.dealt()) return;  // the numbered buttons before the first deal do nothing
+    const Blocks after = blocksOf(g);
     if (!waiting) {
       pickWaiting_ = true;
       pickIndex_ = index;
@@ -505,7 +440,7 @@ class Soak {
     }
 
     ++removals_;
-    const Columns expected = afterRemoval(before, first, index);
+    const Blocks expected = testing::afterRemoval(before, first, index);
     expect(after == expected, QStringLiteral("removing %1 and %2 from %3 gave %4, expected %5")
                                   .arg(first)
                                   .arg(index)
@@ -513,32 +448,32 @@ class Soak {
     expect(form_.focusWidget() == command1_,
            QStringLiteral("the focus is not on the start button after a removal"));
     beforeRemovals_.push_back(before);
-    if (isEmptyBoard(expected)) {
+    if (isCleared(expected)) {
       won(moveBefore);
     } else if (removablePairs(expected).empty()) {
       ++deadEnds_;
       expectedSeen_ << QStringLiteral("ダメ");
       clockRuns_ = false;
-      expect(s.hintB == kNoBlock, QStringLiteral("a hint pair is kept at a dead end"));
-      expect(s.moveNo == moveBefore + 1, QStringLiteral("moveNo did not go up at a dead end"));
+      expect(g.hint().b == kNoBlock, QStringLiteral("a hint pair is kept at a dead end"));
+      expect(g.moveNo() == moveBefore + 1, QStringLiteral("moveNo did not go up at a dead end"));
     } else {
-      expect(s.hintB != kNoBlock && removable(expected, s.hintA, s.hintB),
+      expect(g.hint().b != kNoBlock && removable(expected, g.hint().a, g.hint().b),
              QStringLiteral("the hint pair %1, %2 cannot be removed from %3")
-                 .arg(s.hintA)
-                 .arg(s.hintB)
+                 .arg(g.hint().a)
+                 .arg(g.hint().b)
                  .arg(describe(expected)));
-      expect(s.moveNo == moveBefore + 1, QStringLiteral("moveNo did not go up after a removal"));
+      expect(g.moveNo() == moveBefore + 1, QStringLiteral("moveNo did not go up after a removal"));
     }
   }
 
   void won(int16_t moveBefore) {
-    const GameState& s = state();
+    const Game& g = game();
     const int level = values_.level;
     ++wins_[level - 1];
     clockRuns_ = false;
     beforeRemovals_.clear();
-    expect(s.moveNo == 1,
-           QStringLiteral("moveNo is %1 after a win (was %2)").arg(s.moveNo).arg(moveBefore));
+    expect(g.moveNo() == 1,
+           QStringLiteral("moveNo is %1 after a win (was %2)").arg(g.moveNo()).arg(moveBefore));
     const double elapsed = std::nearbyint(clock_.now - std::nearbyint(dealTime_));
     const auto time = static_cast<int16_t>(std::clamp(elapsed, 0.0, 32767.0));
     expect(values_.newTime == (level == 1 ? 0 : time),
@@ -563,7 +498,7 @@ class Soak {
     if (title == QStringLiteral("いい")) {
       expect(text == QStringLiteral("おめでとう"), QStringLiteral("win box says ") + text);
       expect(!timer1_->isActive(), QStringLiteral("the clock runs while the win box is open"));
-      expect(isEmptyBoard(columnsOf(state().model)),
+      expect(isCleared(blocksOf(game())),
              QStringLiteral("win box on a board with blocks"));
     } else if (title == QStringLiteral("ダメ")) {
       expect(text == QStringLiteral("もうできません"), QStringLiteral("dead-end box says ") + text);
@@ -706,7 +641,7 @@ class Soak {
   // What every deal must give.
   void dealt() {
     ++deals_;
-    const GameState& s = state();
+    const Game& g = game();
     pickWaiting_ = false;
     hintShown_ = false;
     hintUsed_ = false;
@@ -714,22 +649,22 @@ class Soak {
     partner_ = -1;
     beforeRemovals_.clear();
     dealTime_ = clock_.now;
-    dealtPosition_ = columnsOf(s.model);
-    const int rows = s.model.rowCount;
+    dealtPosition_ = blocksOf(g);
+    const int rows = g.rowCount();
     expect(rows == rowCountForLevel(values_.level),
            QStringLiteral("rowCount does not match the level"));
     std::array<int, 2 * kMaxRows + 1> count{};
     for (const auto& col : dealtPosition_) {
       expect(static_cast<int>(col.size()) == rows, QStringLiteral("a dealt column is not full"));
       for (const Cell& cell : col)
-        if (std::abs(cell.first) >= 1 && std::abs(cell.first) <= rows)
-          ++count[static_cast<size_t>(cell.first + kMaxRows)];
+        if (std::abs(cell.code) >= 1 && std::abs(cell.code) <= rows)
+          ++count[static_cast<size_t>(cell.code + kMaxRows)];
     }
     for (int j = 1; j <= rows; ++j)
       expect(count[static_cast<size_t>(kMaxRows + j)] == 2 &&
                  count[static_cast<size_t>(kMaxRows - j)] == 2,
              QStringLiteral("pair %1 is not dealt twice in each form").arg(j));
-    expect(s.moveNo == 1 && values_.searchUsed == 0,
+    expect(g.moveNo() == 1 && values_.searchUsed == 0,
            QStringLiteral("a deal left moveNo or searchUsed"));
     expect(command3_->text() == QString::fromStdU32String(formLabel(values_.exprForm)),
            QStringLiteral("Command3 does not name the dealt form"));
@@ -742,7 +677,7 @@ class Soak {
     log(QStringLiteral("再開"));
     ++restarts_;
     item(QStringLiteral("m1b"))->trigger();
-    expect(columnsOf(state().model) == dealtPosition_,
+    expect(blocksOf(game()) == dealtPosition_,
            QStringLiteral("restart did not bring back the deal"));
     beforeRemovals_.clear();
     pickWaiting_ = false;
@@ -760,20 +695,20 @@ class Soak {
     item(QStringLiteral("m5b"))->trigger();
     if (beforeRemovals_.empty())
       return expect(false, QStringLiteral("undo offered with nothing to undo"));
-    const Columns after = columnsOf(state().model);
+    const Blocks after = blocksOf(game());
     expect(after == beforeRemovals_.back(),
            QStringLiteral("undo gave %1, expected %2")
                .arg(describe(after), describe(beforeRemovals_.back())));
     beforeRemovals_.pop_back();
-    expect(state().hintB == kNoBlock, QStringLiteral("a hint pair is kept after undo"));
+    expect(game().hint().b == kNoBlock, QStringLiteral("a hint pair is kept after undo"));
     hintShown_ = false;
     clockRuns_ = true;  // also out of a dead end: the game goes on
     partner_ = -1;
   }
 
   void hint(bool fromButton) {
-    const GameState& s = state();
-    const bool offered = s.moveNo != 1 && s.hintB != kNoBlock;
+    const Game& g = game();
+    const bool offered = g.moveNo() != 1 && g.hint().b != kNoBlock;
     if (fromButton) {
       log(QStringLiteral("Command3 (hint)"));
       QTest::mouseClick(command3_, Qt::LeftButton);
@@ -789,10 +724,10 @@ class Soak {
     ++hints_;
     hintShown_ = true;
     hintUsed_ = true;
-    hintA_ = s.hintA;
-    hintB_ = s.hintB;
+    hintA_ = g.hint().a;
+    hintB_ = g.hint().b;
     expect(values_.searchUsed == 1, QStringLiteral("the hint did not set searchUsed"));
-    expect(removable(columnsOf(s.model), hintA_, hintB_),
+    expect(removable(blocksOf(g), hintA_, hintB_),
            QStringLiteral("the hint shows a pair that cannot go"));
   }
   void hintFromMenu() { hint(false); }
@@ -885,17 +820,17 @@ class Soak {
   // ---- After every step ----
 
   void checkAll() {
-    const GameState& s = state();
+    const Game& g = game();
     expect(QApplication::activeModalWidget() == nullptr,
            QStringLiteral("a modal window is left open"));
     expect(modals_.seen == expectedSeen_, QStringLiteral("modal windows seen [%1], expected [%2]")
                                               .arg(modals_.seen.join(QStringLiteral(", ")),
                                                    expectedSeen_.join(QStringLiteral(", "))));
     checkButtons();
-    if (s.dealt) checkInvariants();
+    if (g.dealt()) checkInvariants();
 
-    expect(s.clickCount == (pickWaiting_ ? 1 : 0),
-           QStringLiteral("clickCount %1").arg(s.clickCount));
+    expect(g.waitingPick() == (pickWaiting_ ? pickIndex_ : kNoBlock),
+           QStringLiteral("waiting pick %1").arg(g.waitingPick()));
     for (int i = 0; i < kBlockCount; ++i) {
       const BlockButton* b = form_.block(i);
       const bool italic = pickWaiting_ && i == pickIndex_;
@@ -906,19 +841,11 @@ class Soak {
              QStringLiteral("block %1 underlined: %2").arg(i).arg(b->isUnderlined()));
     }
 
-    expect(s.moveNo == static_cast<int>(beforeRemovals_.size()) + 1,
+    expect(g.moveNo() == static_cast<int>(beforeRemovals_.size()) + 1,
            QStringLiteral("moveNo %1 with %2 removals to undo")
-               .arg(s.moveNo)
+               .arg(g.moveNo())
                .arg(beforeRemovals_.size()));
-    expect(
-        timer1_->isActive() == clockRuns_ && s.clockRunning == clockRuns_,
-        QStringLiteral("clock running: %1, expected %2").arg(timer1_->isActive()).arg(clockRuns_));
-    if (timer1_->isActive())
-      expect(timer1_->interval() == kClockInterval, QStringLiteral("clock interval"));
-    const QString clock = command4_->text();
-    expect(clock.startsWith(QStringLiteral("Time: ")) &&
-               clock.endsWith(QString::fromStdU32String(timeText(s.elapsed))),
-           QStringLiteral("the clock reads %1 at %2 s").arg(clock).arg(s.elapsed));
+    checkClock();
     for (int i = 0; i < kLevelCount; ++i)
       expect(item(QStringLiteral("kyu_%1").arg(i))->isChecked() == (i + 1 == values_.level),
              QStringLiteral("level check marks"));
@@ -928,74 +855,53 @@ class Soak {
     checkRecordFile();
   }
 
+  // A running clock shows the time since the deal at its next tick; a stopped
+  // one stands at what it showed.
+  void checkClock() {
+    const Game& g = game();
+    expect(timer1_->isActive() == clockRuns_ && g.clockRunning() == clockRuns_,
+           QStringLiteral("clock running: %1, expected %2").arg(timer1_->isActive()).arg(clockRuns_));
+    if (timer1_->isActive()) {
+      expect(timer1_->interval() == kClockInterval, QStringLiteral("clock interval"));
+      QMetaObject::invokeMethod(timer1_, "timeout");  // a tick now
+      const auto sinceDeal = static_cast<int32_t>(std::nearbyint(clock_.now - std::nearbyint(dealTime_)));
+      expect(g.elapsedSeconds() == sinceDeal,
+             QStringLiteral("%1 s elapsed, expected %2").arg(g.elapsedSeconds()).arg(sinceDeal));
+    }
+    const QString clock = command4_->text();
+    expect(clock == QStringLiteral("Time: ") + QString::fromStdU32String(timeText(g.elapsedSeconds())) ||
+               (!g.dealt() && clock == QStringLiteral("Time:  0:00:00")),
+           QStringLiteral("the clock reads %1 at %2 s").arg(clock).arg(g.elapsedSeconds()));
+  }
+
   // Every button shows exactly the core's board.
   void checkButtons() {
-    const GameState& s = state();
-    const BoardModel& m = s.model;
+    const Game& g = game();
     for (int i = 0; i < kBlockCount; ++i) {
       const BlockButton* b = form_.block(i);
-      const int c = columnOf(i), r = rowOf(i);
-      if (!s.dealt) {
+      const Cell& cell = g.cell(columnOf(i), rowOf(i));
+      if (!g.dealt()) {
         expect(b->isVisible() && b->text() == QStringLiteral(" %1").arg(i),
                QStringLiteral("numbered button %1 changed before the first deal").arg(i));
-      } else if (r >= m.rowCount) {
+      } else if (rowOf(i) >= g.rowCount()) {
         expect(!b->isVisible(), QStringLiteral("block %1 above the play area is shown").arg(i));
-      } else if (m.board(c, r) == EMPTY) {
+      } else if (cell.code == EMPTY) {
         expect(!b->isVisible(), QStringLiteral("block %1 of an empty cell is shown").arg(i));
       } else {
-        expect(b->isVisible(),
-               QStringLiteral("block %1 of code %2 is hidden").arg(i).arg(m.board(c, r)));
-        expect(b->text() == QString::fromStdU32String(m.blockText(c, r)),
+        expect(b->isVisible(), QStringLiteral("block %1 of code %2 is hidden").arg(i).arg(cell.code));
+        expect(b->text() == QString::fromStdU32String(cell.text),
                QStringLiteral("block %1 reads %2").arg(i).arg(b->text()));
-        expect(b->isBold() == (m.board(c, r) < 1), QStringLiteral("block %1 of code %2 bold: %3")
-                                                       .arg(i)
-                                                       .arg(m.board(c, r))
-                                                       .arg(b->isBold()));
+        expect(b->isBold() == (cell.code < 1), QStringLiteral("block %1 of code %2 bold: %3")
+                                                   .arg(i)
+                                                   .arg(cell.code)
+                                                   .arg(b->isBold()));
       }
     }
   }
 
   void checkInvariants() {
-    const GameState& s = state();
-    const BoardModel& m = s.model;
-    bool emptyColumnSeen = false;
-    std::array<int, 2 * kMaxRows + 1> count{};
-    for (int c = 0; c < kPlayColumns; ++c) {
-      bool gap = false;
-      int blocks = 0;
-      for (int r = 0; r < m.rowCount; ++r) {
-        const int16_t code = m.board(c, r);
-        if (code == EMPTY) {
-          gap = true;
-          continue;
-        }
-        ++blocks;
-        expect(!gap, QStringLiteral("an empty cell below block (%1, %2)").arg(c).arg(r));
-        const int j = std::abs(code);
-        if (j < 1 || j > m.rowCount) {
-          expect(false, QStringLiteral("code %1 at (%2, %3)").arg(code).arg(c).arg(r));
-          continue;
-        }
-        ++count[static_cast<size_t>(code + kMaxRows)];
-        expect(m.blockText(c, r) == s.pairText[static_cast<size_t>(j)][code > 0 ? 0 : 1],
-               QStringLiteral("the text at (%1, %2) is not its code's").arg(c).arg(r));
-      }
-      expect((blocks == 0) == (m.board(c, 0) == EMPTY),
-             QStringLiteral("column %1 is empty but not at row 0, or the reverse").arg(c));
-      if (blocks == 0)
-        emptyColumnSeen = true;
-      else
-        expect(!emptyColumnSeen, QStringLiteral("an empty column left of column %1").arg(c));
-    }
-    for (int j = 1; j <= kMaxRows; ++j)
-      expect(count[static_cast<size_t>(kMaxRows + j)] == count[static_cast<size_t>(kMaxRows - j)],
-             QStringLiteral("pair %1 lost one of its forms").arg(j));
-    for (int c = 0; c < kGridColumns; ++c) {
-      expect(m.board(c, -1) == 0, QStringLiteral("row -1 was written"));
-      for (int r = c == 4 ? 0 : m.rowCount; r <= 15; ++r)
-        expect(m.board(c, r) == EMPTY,
-               QStringLiteral("border cell (%1, %2) holds %3").arg(c).arg(r).arg(m.board(c, r)));
-    }
+    for (const std::string& fault : testing::invariantFaults(game()))
+      expect(false, QString::fromStdString(fault));
   }
 
   void checkRecordFile() {
@@ -1037,8 +943,8 @@ class Soak {
   int hintA_ = 0, hintB_ = 0;
   bool hintUsed_ = false;  // in this deal, across restart and undo
   double dealTime_ = 0;
-  Columns dealtPosition_;
-  std::vector<Columns> beforeRemovals_;  // what each undo must bring back
+  Blocks dealtPosition_;
+  std::vector<Blocks> beforeRemovals_;  // what each undo must bring back
   QStringList expectedSeen_;
   std::vector<Answered> answers_;
   QByteArray fileBefore_;
