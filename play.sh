@@ -2,7 +2,7 @@
 # Builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh play
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target polkano

@@ -9,15 +9,14 @@ using namespace polkano;
 
 class SilentView final : public GameView {
  public:
-  void setBlockVisible(int, bool) override {}
-  void setBlockCaption(int, const Text&) override {}
-  void setBlockBold(int, bool) override {}
-  void setBlockItalic(int, bool) override {}
-  void setBlockUnderline(int, bool) override {}
+  void showBlock(int, const Text&, BlockForm) override {}
+  void hideBlock(int) override {}
+  void markWaitingPick(int, bool) override {}
+  void markHint(int, bool) override {}
   void focusStartButton() override {}
   void setFormCaption(const Text&) override {}
-  void setClockCaption(const Text&) override {}
-  void setTimerInterval(int) override {}
+  void setClockRunning(bool) override {}
+  void showElapsed(int32_t) override {}
   void showMessage(const Text&, const Text&, MessageIcon) override {}
   void openScoreListModal() override {}
 };
@@ -25,35 +24,31 @@ class SilentView final : public GameView {
 // A deal of the given number of rows under "すべて".
 void dealNewGame(benchmark::State& state) {
   ProgramValues values;
+  values.level = static_cast<int16_t>(state.range(0));
   values.exprForm = 4;
   SplitMix64 random(1);
   SteadyClock clock;
   SilentView view;
   Game game(values, random, clock, view);
-  game.state().model.rowCount = static_cast<int>(state.range(0));
   for (auto _ : state) {
     game.dealNewGame();
-    benchmark::DoNotOptimize(game.state().model.board(0, 0));
+    benchmark::DoNotOptimize(game.cell(0, 0).code);
   }
 }
-BENCHMARK(dealNewGame)->Arg(3)->Arg(7)->Arg(11)->Arg(15);
+BENCHMARK(dealNewGame)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 // The hint search over a full 15-row board.
-void checkBoard(benchmark::State& state) {
+void searchPair(benchmark::State& state) {
   ProgramValues values;
+  values.level = 4;
   SplitMix64 random(2);
   SteadyClock clock;
   SilentView view;
   Game game(values, random, clock, view);
-  game.state().model.rowCount = 15;
   game.dealNewGame();
-  game.state().moveNo = 2;
-  for (auto _ : state) {
-    game.checkBoard();
-    benchmark::DoNotOptimize(game.state().hintB);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(game.searchPair());
 }
-BENCHMARK(checkBoard);
+BENCHMARK(searchPair);
 
 void pairTexts(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(polkano::pairTexts(1, 3, 5, 6));

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 build=${2:-build/bench}
-scripts/deps.sh xvfb xdotool
+scripts/deps.sh bench
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target polkano minimal_shape deal_timing core_bench >/dev/null

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace polkano {
 
@@ -42,17 +43,31 @@ class Grid {
   std::array<T, kGridColumns * Rows> cells_{};
 };
 
-using CodeGrid = Grid<int16_t, 17, -1>;       // rows -1 (bottom border) .. 15
-using TextGrid = Grid<Text, 16, 0>;           // rows 0 .. 15
-using StartTextGrid = Grid<Text, 15, 0>;      // rows 0 .. 14
-
-// The board model: codes and texts of the position, and the position as dealt.
-struct BoardModel {
-  CodeGrid board;
-  TextGrid blockText;
-  CodeGrid startBoard;
-  StartTextGrid startText;
-  int rowCount = 7;
+// A cell of the board: its code and the expression text beside it. The two
+// always move together; the text beside EMPTY is never shown and may be stale.
+struct Cell {
+  int16_t code = 0;
+  Text text;
+  bool operator==(const Cell&) const = default;
 };
+
+// Columns 0..4 (4 is the right border), rows -1 (the bottom border, never
+// written) .. 15; the rows from rowCount up are the top border.
+using CellGrid = Grid<Cell, 17, -1>;
+
+// Visits the cells of the play area, column by column from the left and each
+// column from row 0 up: the order of every walk of the rules. A visitor that
+// returns true ends the walk there.
+template <typename Visit>
+void walkPlayArea(int rowCount, Visit visit) {
+  for (int column = 0; column < kPlayColumns; ++column)
+    for (int row = 0; row < rowCount; ++row) {
+      if constexpr (std::is_same_v<std::invoke_result_t<Visit, int, int>, bool>) {
+        if (visit(column, row)) return;
+      } else {
+        visit(column, row);
+      }
+    }
+}
 
 }  // namespace polkano

@@ -3,69 +3,94 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shared/timeText.h"
-
 namespace polkano {
 
+namespace {
+
+constexpr int kLastColumn = kPlayColumns - 1;
+
+BlockForm formOf(int16_t code) { return code < 1 ? BlockForm::Expanded : BlockForm::Factored; }
+
+// Same column, same row (at any distance), or diagonal neighbours.
+bool inLine(int column1, int row1, int column2, int row2) {
+  return column1 == column2 || row1 == row2 ||
+         (std::abs(column1 - column2) == 1 && std::abs(row1 - row2) == 1);
+}
+
+}  // namespace
+
 Game::Game(ProgramValues& values, RandomSource& random, Clock& clock, GameView& view)
-    : values_(values), clock_(clock), view_(view), drawer_(random), random_(random) {}
+    : values_(values),
+      clock_(clock),
+      view_(view),
+      drawer_(random),
+      random_(random),
+      rowCount_(rowCountForLevel(values.level)) {}
 
 // ---- Deal -------------------------------------------------------------------
 
 void Game::dealNewGame() {
-  // Marks left from the last game would sit on buttons that now show other blocks.
+  startOver();
+  values_.searchUsed = 0;
+  view_.setFormCaption(formLabel(values_.exprForm));
+  placePairs();
+  dealtBoard_ = board_;
+  showDealtBoard();
+  startTime_ = roundHalfEven(clock_.seconds());
+  dealt_ = true;
+}
+
+// Marks left from the last game would sit on buttons that now show other
+// blocks, so they go; the clock runs, nothing is recorded, no cell holds a block.
+void Game::startOver() {
   dropWaitingPick();
   clearHintMarks();
-
   setClock(true);
-  GameState& s = state_;
-  BoardModel& m = s.model;
-  s.moveNo = 1;
-  values_.searchUsed = 0;
-  for (auto& slot : s.history) slot.fill(0);
-  for (int column = 0; column <= 4; ++column)
-    for (int row = 0; row <= 15; ++row) m.board(column, row) = EMPTY;
-  view_.setFormCaption(formLabel(values_.exprForm));
+  moveNo_ = 1;
+  history_.fill({});
+  for (int column = 0; column < kGridColumns; ++column)
+    for (int row = 0; row <= kMaxRows; ++row) board_(column, row).code = EMPTY;
+}
 
-  const int rowCount = m.rowCount;
-  auto emptyCell = [&] {
-    for (;;) {
-      const int column = drawBelow(random_, 4);
-      const int row = drawBelow(random_, rowCount);
-      if (m.board(column, row) == EMPTY) return Pick{column, row, blockIndex(column, row)};
-    }
-  };
-  for (int j = 1; j <= rowCount; ++j) {
+// Pair j goes into two cells as +j and two as -j, drawn at random among the
+// empty cells of the play area, factored and expanded in turn.
+void Game::placePairs() {
+  for (int j = 1; j <= rowCount_; ++j) {
     const PairDraw d = drawer_.drawPair(j, values_.exprForm);
-    PairTexts texts = pairTexts(d.pairForm, d.a, d.b, d.c);
+    PairTexts& texts = pairText_[static_cast<size_t>(j)];
+    texts = pairTexts(d.pairForm, d.a, d.b, d.c);
     for (int copy = 0; copy < 2; ++copy) {
-      const Pick f = emptyCell();
-      m.board(f.column, f.row) = m.startBoard(f.column, f.row) = static_cast<int16_t>(j);
-      m.blockText(f.column, f.row) = m.startText(f.column, f.row) = texts.factored;
-      view_.setBlockBold(f.index, false);
-      view_.setBlockCaption(f.index, texts.factored);
-
-      const Pick e = emptyCell();
-      m.board(e.column, e.row) = m.startBoard(e.column, e.row) = static_cast<int16_t>(-j);
-      m.blockText(e.column, e.row) = m.startText(e.column, e.row) = texts.expanded;
-      view_.setBlockBold(e.index, true);
-      view_.setBlockCaption(e.index, texts.expanded);
+      const Pick f = drawEmptyCell();
+      board_(f.column, f.row) = {static_cast<int16_t>(j), texts.factored};
+      const Pick e = drawEmptyCell();
+      board_(e.column, e.row) = {static_cast<int16_t>(-j), texts.expanded};
     }
-    s.pairText[static_cast<size_t>(j)] = {std::move(texts.factored), std::move(texts.expanded)};
   }
-  for (int column = 0; column <= 3; ++column)
-    for (int row = 0; row <= 14; ++row)
-      view_.setBlockVisible(blockIndex(column, row), m.board(column, row) != EMPTY);
+}
 
-  s.startTime = roundHalfEven(clock_.seconds());
-  s.clickCount = 0;
-  s.dealt = true;
+Game::Pick Game::drawEmptyCell() {
+  for (;;) {
+    const int column = drawBelow(random_, kPlayColumns);
+    const int row = drawBelow(random_, rowCount_);
+    if (board_(column, row).code == EMPTY) return {column, row, blockIndex(column, row)};
+  }
+}
+
+// Every button: the blocks of the play area shown, the rows above hidden.
+void Game::showDealtBoard() {
+  for (int index = 0; index < kBlockCount; ++index) {
+    const int column = columnOf(index), row = rowOf(index);
+    if (row < rowCount_ && board_(column, row).code != EMPTY)
+      showCell(column, row);
+    else
+      view_.hideBlock(index);
+  }
 }
 
 void Game::selectLevel(int level) {
   const int previous = values_.level;
   values_.level = static_cast<int16_t>(level);
-  state_.model.rowCount = rowCountForLevel(level);
+  rowCount_ = rowCountForLevel(level);
   if (level != previous) dealNewGame();
 }
 
@@ -75,247 +100,298 @@ void Game::selectForm(int exprForm) {
   if (exprForm != previous) dealNewGame();
 }
 
-// ---- Display ----------------------------------------------------------------
+// ---- A given position -------------------------------------------------------
 
-void Game::showBlock(int column, int row) {
-  const int index = blockIndex(column, row);
-  view_.setBlockVisible(index, true);
-  view_.setBlockBold(index, state_.model.board(column, row) < 1);
-  view_.setBlockCaption(index, state_.model.blockText(column, row));
+namespace {
+
+bool isConsistent(const Position& p) {
+  if (p.rowCount < 1 || p.rowCount > kMaxRows) return false;
+  if (p.history.size() > static_cast<size_t>(kHistorySlots - 1)) return false;
+  bool emptyColumnSeen = false;
+  for (const auto& column : p.columns) {
+    if (column.size() > static_cast<size_t>(p.rowCount)) return false;
+    if (!column.empty() && emptyColumnSeen) return false;  // empty columns close up from the right
+    emptyColumnSeen = column.empty();
+    for (int16_t code : column)
+      if (code == 0 || std::abs(code) > kMaxRows) return false;
+  }
+  auto codeAt = [&p](int index) -> int16_t {
+    if (index < 0 || index >= kBlockCount) return 0;
+    const auto& column = p.columns[static_cast<size_t>(columnOf(index))];
+    const auto row = static_cast<size_t>(rowOf(index));
+    return row < column.size() ? column[row] : 0;
+  };
+  if (p.waitingPick != kNoBlock && codeAt(p.waitingPick) == 0) return false;
+  if (p.hint.a < 0 || p.hint.a >= kBlockCount) return false;
+  if (p.hint.b == kNoBlock) return !p.hintShown;
+  const int a = p.hint.a, b = p.hint.b;
+  return a != b && codeAt(a) != 0 && codeAt(b) != 0 && isPair(codeAt(a), codeAt(b)) &&
+         inLine(columnOf(a), rowOf(a), columnOf(b), rowOf(b));
 }
 
+}  // namespace
+
+bool Game::setUp(const Position& position) {
+  if (!isConsistent(position)) return false;
+  startOver();
+  rowCount_ = position.rowCount;
+  pairText_ = position.pairText;
+  for (size_t i = 0; i < position.history.size(); ++i) history_[i + 1] = position.history[i];
+  moveNo_ = static_cast<int16_t>(position.history.size() + 1);
+  for (int column = 0; column < kPlayColumns; ++column) {
+    const auto& codes = position.columns[static_cast<size_t>(column)];
+    for (size_t row = 0; row < codes.size(); ++row)
+      board_(column, static_cast<int>(row)) = {codes[row], textOf(codes[row])};
+  }
+  dealtBoard_ = board_;
+  showDealtBoard();
+  startTime_ = position.startTime.value_or(roundHalfEven(clock_.seconds()));
+  dealt_ = true;
+
+  if (position.waitingPick != kNoBlock) {
+    const int index = position.waitingPick;
+    clickCount_ = 1;
+    pick1_ = {columnOf(index), rowOf(index), index};
+    view_.markWaitingPick(index, true);
+  }
+  hintA_ = static_cast<int16_t>(position.hint.a);
+  hintB_ = static_cast<int16_t>(position.hint.b);
+  if (position.hintShown) {
+    view_.markHint(hintA_, true);
+    view_.markHint(hintB_, true);
+  }
+  return true;
+}
+
+// ---- Display ----------------------------------------------------------------
+
+void Game::showCell(int column, int row) {
+  const Cell& cell = board_(column, row);
+  view_.showBlock(blockIndex(column, row), cell.text, formOf(cell.code));
+}
+
+// Shows the model on the block buttons: each block with its text and form;
+// an empty cell's button is hidden and keeps what it showed.
 void Game::refreshBoard() {
-  const BoardModel& m = state_.model;
-  for (int column = 0; column <= 3; ++column)
-    for (int row = 0; row < m.rowCount; ++row) {
-      if (m.board(column, row) == EMPTY)
-        view_.setBlockVisible(blockIndex(column, row), false);  // caption and marks stay
-      else
-        showBlock(column, row);
-    }
+  walkPlayArea(rowCount_, [this](int column, int row) {
+    if (board_(column, row).code == EMPTY)
+      view_.hideBlock(blockIndex(column, row));
+    else
+      showCell(column, row);
+  });
+}
+
+int32_t Game::elapsedSeconds() const {
+  return clockRunning_ ? roundHalfEven(clock_.seconds() - startTime_) : shownSeconds_;
 }
 
 void Game::tick() {
-  state_.elapsed = roundHalfEven(clock_.seconds() - state_.startTime);
-  view_.setClockCaption(U"Time: " + timeText(state_.elapsed));
+  shownSeconds_ = elapsedSeconds();
+  view_.showElapsed(shownSeconds_);
 }
 
 void Game::setClock(bool running) {
-  state_.clockRunning = running;
-  view_.setTimerInterval(running ? kClockInterval : 0);
+  clockRunning_ = running;
+  view_.setClockRunning(running);
 }
 
 void Game::dropWaitingPick() {
-  if (state_.clickCount == 1) view_.setBlockItalic(state_.pick1.index, false);
-  state_.clickCount = 0;
+  if (clickCount_ == 1) view_.markWaitingPick(pick1_.index, false);
+  clickCount_ = 0;
 }
 
 void Game::clearHintMarks() {
-  view_.setBlockUnderline(state_.hintA, false);
-  if (state_.hintB >= 0) view_.setBlockUnderline(state_.hintB, false);
+  view_.markHint(hintA_, false);
+  if (hintB_ != kNoBlock) view_.markHint(hintB_, false);
 }
 
 // ---- Moves ------------------------------------------------------------------
 
 void Game::pressBlock(int index) {
-  GameState& s = state_;
   // Before the first deal the buttons only show their numbers.
-  if (!s.dealt || index < 0 || index >= kBlockCount) return;
+  if (!dealt_ || index < 0 || index >= kBlockCount) return;
   const int column = columnOf(index);
   const int row = rowOf(index);
-  s.pick2 = {column, row, index};
-  if (column > 4 || row > s.model.rowCount) return;
+  pick2_ = {column, row, index};
+  // The row just above the play area passes this test; its buttons are hidden.
+  if (row > rowCount_) return;
 
-  if (++s.clickCount == 1) {
-    view_.setBlockItalic(index, true);
-    s.pick1 = {column, row, index};
+  if (++clickCount_ == 1) {
+    view_.markWaitingPick(index, true);
+    pick1_ = pick2_;
     return;
   }
-  s.clickCount = 0;
+  // A second pick ends the pick and clears the marks, whatever follows.
+  clickCount_ = 0;
   clearHintMarks();
-  view_.setBlockItalic(s.pick1.index, false);
+  view_.markWaitingPick(pick1_.index, false);
+  if (isSecondPickRemovable()) removePair();
+}
 
-  const Pick& p1 = s.pick1;
-  const Pick& p2 = s.pick2;
-  if (p1.column == p2.column && p1.row == p2.row) return;  // the same block again drops the pick
-  const bool inLine = p1.column == p2.column || p1.row == p2.row ||
-                      (std::abs(p1.column - p2.column) == 1 && std::abs(p1.row - p2.row) == 1);
-  if (!inLine) return;
-  if (!isPair(s.model.board(p1.column, p1.row), s.model.board(p2.column, p2.row))) return;
-  removePair();
+bool Game::isSecondPickRemovable() const {
+  if (pick1_.column == pick2_.column && pick1_.row == pick2_.row)
+    return false;  // the same block again drops the pick
+  return inLine(pick1_.column, pick1_.row, pick2_.column, pick2_.row) &&
+         isPair(board_(pick1_.column, pick1_.row).code, board_(pick2_.column, pick2_.row).code);
 }
 
 void Game::removePair() {
-  GameState& s = state_;
-  BoardModel& m = s.model;
   // In a shared column the upper block falls first, so the lower one stays put.
-  if (s.pick1.column == s.pick2.column && s.pick1.row < s.pick2.row)
-    std::swap(s.pick1.row, s.pick2.row);
-  auto& record = s.history[static_cast<size_t>(s.moveNo)];
-  record[0] = static_cast<int16_t>(blockIndex(s.pick1.column, s.pick1.row));
-  record[1] = m.board(s.pick1.column, s.pick1.row);
-  record[2] = static_cast<int16_t>(blockIndex(s.pick2.column, s.pick2.row));
-  record[3] = m.board(s.pick2.column, s.pick2.row);
-
-  fallAt(s.pick1.column, s.pick1.row);
-  fallAt(s.pick2.column, s.pick2.row);
+  if (pick1_.column == pick2_.column && pick1_.row < pick2_.row) std::swap(pick1_, pick2_);
+  recordRemoval();
+  fallAt(pick1_.column, pick1_.row);
+  fallAt(pick2_.column, pick2_.row);
   closeUpColumns();
-  ++s.moveNo;
+  ++moveNo_;
 
   refreshBoard();
   checkBoard();
   view_.focusStartButton();
 }
 
-void Game::fallAt(int column, int row) {
-  BoardModel& m = state_.model;
-  for (int r = row; r <= m.rowCount - 1; ++r) {
-    m.board(column, r) = m.board(column, r + 1);
-    m.blockText(column, r) = m.blockText(column, r + 1);
-  }
+void Game::recordRemoval() {
+  MoveRecord& record = history_[static_cast<size_t>(moveNo_)];
+  record.first = {static_cast<int16_t>(blockIndex(pick1_.column, pick1_.row)),
+                  board_(pick1_.column, pick1_.row).code};
+  record.second = {static_cast<int16_t>(blockIndex(pick2_.column, pick2_.row)),
+                   board_(pick2_.column, pick2_.row).code};
 }
 
+// The blocks above fall by one; the top play row takes the top border's EMPTY.
+void Game::fallAt(int column, int row) {
+  for (int r = row; r < rowCount_; ++r) board_(column, r) = board_(column, r + 1);
+}
+
+// An emptied column is closed up from the right (at most two per removal);
+// the last column takes the right border's EMPTY.
 void Game::closeUpColumns() {
-  BoardModel& m = state_.model;
-  auto& record = state_.history[static_cast<size_t>(state_.moveNo)];
-  size_t field = 4;
-  for (int c = 0; c <= 2; ++c) {
-    while (m.board(c, 0) == EMPTY && field <= 5) {
-      record[field++] = static_cast<int16_t>(c + 1);
-      for (int k = c; k <= 3; ++k)
-        for (int r = 0; r < m.rowCount; ++r) {
-          m.board(k, r) = m.board(k + 1, r);
-          m.blockText(k, r) = m.blockText(k + 1, r);
-        }
+  auto& closed = history_[static_cast<size_t>(moveNo_)].closedColumns;
+  size_t next = 0;
+  for (int c = 0; c < kLastColumn; ++c)
+    while (board_(c, 0).code == EMPTY && next < closed.size()) {
+      closed[next++] = static_cast<int16_t>(c + 1);
+      for (int k = c; k <= kLastColumn; ++k)
+        for (int r = 0; r < rowCount_; ++r) board_(k, r) = board_(k + 1, r);
     }
-  }
 }
 
 // ---- Undo and restart -------------------------------------------------------
 
+// Takes back the last removal in reverse order: the close-ups (the later one
+// first), then the second block, then the first.
 void Game::undo() {
-  GameState& s = state_;
   if (!canUndo()) return;
-  view_.setBlockUnderline(s.hintA, false);
-  if (s.hintB != kNoBlock) {
-    view_.setBlockUnderline(s.hintB, false);
-    s.hintB = kNoBlock;
-  }
-  --s.moveNo;
-  auto& record = s.history[static_cast<size_t>(s.moveNo)];
-  const int16_t firstIndex = record[0], firstCode = record[1];
-  const int16_t secondIndex = record[2], secondCode = record[3];
-  const int16_t laterCloseUp = record[5], earlierCloseUp = record[4];
-  record[4] = record[5] = 0;
+  clearHintMarks();
+  hintB_ = kNoBlock;
+  --moveNo_;
+  MoveRecord& record = history_[static_cast<size_t>(moveNo_)];
+  const MoveRecord taken = record;
+  record.closedColumns = {};
 
-  reopenColumn(laterCloseUp);
-  reopenColumn(earlierCloseUp);
-  putBack(secondIndex, secondCode);
-  putBack(firstIndex, firstCode);
+  reopenColumn(taken.closedColumns[1]);
+  reopenColumn(taken.closedColumns[0]);
+  putBack(taken.second);
+  putBack(taken.first);
   refreshBoard();
   // Out of a dead end the game goes on, so its clock must run again (still
   // counting from the deal), or a win from here would record the dead end's time.
-  if (!s.clockRunning) setClock(true);
+  if (!clockRunning_) setClock(true);
 }
 
 void Game::reopenColumn(int closedColumnPlusOne) {
   if (closedColumnPlusOne == 0) return;
-  BoardModel& m = state_.model;
   const int k = closedColumnPlusOne - 1;
-  for (int i = 2; i >= k; --i)
-    for (int r = 0; r < m.rowCount; ++r) {
-      m.board(i + 1, r) = m.board(i, r);
-      m.blockText(i + 1, r) = m.blockText(i, r);
-      if (i == k) m.board(k, r) = EMPTY;
+  for (int i = kLastColumn - 1; i >= k; --i)
+    for (int r = 0; r < rowCount_; ++r) {
+      board_(i + 1, r) = board_(i, r);
+      if (i == k) board_(k, r).code = EMPTY;  // its text stays
     }
 }
 
-void Game::putBack(int index, int16_t code) {
-  BoardModel& m = state_.model;
-  const int column = columnOf(index);
-  const int row = rowOf(index);
-  for (int i = m.rowCount - 2; i >= row; --i) {
-    m.board(column, i + 1) = m.board(column, i);
-    m.blockText(column, i + 1) = m.blockText(column, i);
-  }
-  m.board(column, row) = code;
-  m.blockText(column, row) = textOf(code);
+void Game::putBack(const RemovedBlock& block) {
+  const int column = columnOf(block.index);
+  const int row = rowOf(block.index);
+  for (int i = rowCount_ - 2; i >= row; --i) board_(column, i + 1) = board_(column, i);
+  board_(column, row) = {block.code, textOf(block.code)};
 }
 
+// Within a deal a code always carries the same text.
 const Text& Game::textOf(int16_t code) const {
-  const auto& texts = state_.pairText[static_cast<size_t>(std::abs(code))];
-  return code > 0 ? texts[0] : texts[1];
+  const PairTexts& texts = pairText_[static_cast<size_t>(std::abs(code))];
+  return code > 0 ? texts.factored : texts.expanded;
 }
 
 void Game::restart() {
-  GameState& s = state_;
   if (!canRestart()) return;
   dropWaitingPick();
   clearHintMarks();
-  s.moveNo = 1;
-  for (auto& slot : s.history) slot.fill(0);
-  BoardModel& m = s.model;
-  for (int column = 0; column <= 3; ++column)
-    for (int row = 0; row < m.rowCount; ++row) {
-      m.board(column, row) = m.startBoard(column, row);
-      m.blockText(column, row) = m.startText(column, row);
-      const int index = blockIndex(column, row);
-      view_.setBlockVisible(index, true);
-      view_.setBlockCaption(index, m.blockText(column, row));
-      view_.setBlockBold(index, m.board(column, row) < 1);
-    }
+  moveNo_ = 1;
+  history_.fill({});
+  walkPlayArea(rowCount_, [this](int column, int row) {
+    board_(column, row) = dealtBoard_(column, row);
+    showCell(column, row);
+  });
   setClock(true);
 }
 
 // ---- Hint and end of game ---------------------------------------------------
 
+// A removable partner of the cell, searched upward in its column, rightward
+// in its row, then up-right and down-right: of every removable pair the lower
+// or left block finds the other. Border cells never pair.
 int Game::findPartner(int c, int r) const {
-  const CodeGrid& board = state_.model.board;
-  const int rowCount = state_.model.rowCount;
-  const int x = board(c, r);
-  for (int k = 1; k <= rowCount - 1 - r; ++k)
-    if (board(c, r + k) == -x) return blockIndex(c, r + k);
-  for (int k = 1; k <= 3 - c; ++k)
-    if (board(c + k, r) == -x) return blockIndex(c + k, r);
-  if (board(c + 1, r + 1) == -x) return blockIndex(c + 1, r + 1);
-  if (board(c + 1, r - 1) == -x) return blockIndex(c + 1, r - 1);
+  const int x = board_(c, r).code;
+  auto partner = [&](int column, int row) { return board_(column, row).code == -x; };
+  for (int k = 1; k <= rowCount_ - 1 - r; ++k)
+    if (partner(c, r + k)) return blockIndex(c, r + k);
+  for (int k = 1; k <= kLastColumn - c; ++k)
+    if (partner(c + k, r)) return blockIndex(c + k, r);
+  if (partner(c + 1, r + 1)) return blockIndex(c + 1, r + 1);
+  if (partner(c + 1, r - 1)) return blockIndex(c + 1, r - 1);
   return kNoBlock;
 }
 
-void Game::checkBoard() {
-  GameState& s = state_;
-  const BoardModel& m = s.model;
+std::optional<BlockPair> Game::searchPair() const {
+  std::optional<BlockPair> found;
+  walkPlayArea(rowCount_, [&](int column, int row) {
+    const int partner = findPartner(column, row);
+    if (partner != kNoBlock) found = BlockPair{blockIndex(column, row), partner};
+    return found.has_value();
+  });
+  return found;
+}
+
+bool Game::boardCleared() const {
   int sum = 0;
-  for (int column = 0; column <= 3; ++column)
-    for (int row = 0; row < m.rowCount; ++row) sum += m.board(column, row);
-  if (sum == 4 * EMPTY * m.rowCount) {
+  walkPlayArea(rowCount_, [&](int column, int row) { sum += board_(column, row).code; });
+  return sum == kPlayColumns * EMPTY * rowCount_;  // every cell EMPTY
+}
+
+// After each removal: a win, or the next hint pair, or a dead end.
+void Game::checkBoard() {
+  if (boardCleared()) {
     finishGame();
     return;
   }
-  s.hintB = kNoBlock;
-  for (int column = 0; column <= 3; ++column)
-    for (int row = 0; row < m.rowCount; ++row) {
-      const int partner = findPartner(column, row);
-      if (partner != kNoBlock) {
-        s.hintA = static_cast<int16_t>(blockIndex(column, row));
-        s.hintB = static_cast<int16_t>(partner);
-        return;
-      }
-    }
+  hintB_ = kNoBlock;
+  if (const auto pair = searchPair()) {
+    hintA_ = static_cast<int16_t>(pair->a);
+    hintB_ = static_cast<int16_t>(pair->b);
+    return;
+  }
   view_.showMessage(U"もうできません", U"ダメ", MessageIcon::Exclamation);
   setClock(false);
 }
 
 void Game::finishGame() {
-  GameState& s = state_;
   // One last reading, so that the recorded time is the one shown and never
   // a reading older than the last tick.
-  if (s.clockRunning) tick();
+  if (clockRunning_) tick();
   setClock(false);
   view_.showMessage(U"おめでとう", U"いい", MessageIcon::Exclamation);
-  s.moveNo = 1;
+  moveNo_ = 1;
   // Times are kept in 16 bits; a longer game saturates (it can enter no list).
-  values_.newTime = static_cast<int16_t>(std::clamp<int32_t>(s.elapsed, 0, INT16_MAX));
+  values_.newTime = static_cast<int16_t>(std::clamp<int32_t>(elapsedSeconds(), 0, INT16_MAX));
   if (values_.level == 1) {
     values_.newTime = 0;
     return;
@@ -324,11 +400,10 @@ void Game::finishGame() {
 }
 
 void Game::showHint() {
-  GameState& s = state_;
-  if (s.moveNo == 1 || s.hintB == kNoBlock) return;
+  if (!canHint()) return;
   values_.searchUsed = 1;
-  view_.setBlockUnderline(s.hintA, true);
-  view_.setBlockUnderline(s.hintB, true);
+  view_.markHint(hintA_, true);
+  view_.markHint(hintB_, true);
 }
 
 }  // namespace polkano

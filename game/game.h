@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "game/board.h"
 #include "game/clock.h"
@@ -12,85 +14,157 @@
 
 namespace polkano {
 
-constexpr int kClockInterval = 200;  // milliseconds between clock ticks
-constexpr int kHistorySlots = 61;
+constexpr int kHistorySlots = 61;  // slot 0 is never used: moveNo starts at 1
 
-struct Pick {
-  int column = 0;
-  int row = 0;
-  int index = 0;
+// One removed block, as the undo puts it back.
+struct RemovedBlock {
+  int16_t index = 0;  // its block index before the removal
+  int16_t code = 0;
+  bool operator==(const RemovedBlock&) const = default;
 };
 
-// Everything the main window owns about the game in progress. Public so that
-// tests can set up a position and read the result.
-struct GameState {
-  BoardModel model;
-  int16_t clickCount = 0;  // 1 while a first pick waits for its second
-  Pick pick1;
-  Pick pick2;
-  // history(slot, field): the removal made with moveNo = slot.
-  // Fields: 0 first block's index, 1 its code, 2 second block's index,
-  // 3 its code, 4 and 5 column + 1 of a close-up (0 none).
-  std::array<std::array<int16_t, 6>, kHistorySlots> history{};
-  int16_t moveNo = 1;
-  int16_t hintA = 0;
-  int16_t hintB = kNoBlock;
-  int32_t startTime = 0;
-  int32_t elapsed = 0;
-  bool dealt = false;       // no press means anything before the first deal
-  bool clockRunning = false;
-  // The text of each code in the current deal: [j][0] factored, [j][1] expanded.
-  std::array<std::array<Text, 2>, 16> pairText{};
+// The record of one removal. Counted as six fields 0..5, as the record is
+// often described: first.index, first.code, second.index, second.code,
+// closedColumns[0], closedColumns[1].
+struct MoveRecord {
+  RemovedBlock first;  // the block picked first, or the upper one of a shared column
+  RemovedBlock second;
+  // Column + 1 of each column closed up by this removal, in order; 0 for none.
+  std::array<int16_t, 2> closedColumns{};
+  bool operator==(const MoveRecord&) const = default;
+};
+
+// Two blocks by their block indexes: a is the lower or left one.
+struct BlockPair {
+  int a = 0;
+  int b = kNoBlock;
+  bool operator==(const BlockPair&) const = default;
+};
+
+// A position to play on instead of a deal (tests and tools): the blocks of
+// each column from row 0 up and the texts of the pairs, with what the player
+// had done before. setUp() takes it only when it is consistent (see there).
+struct Position {
+  int rowCount = 3;
+  std::array<std::vector<int16_t>, kPlayColumns> columns;  // codes, row 0 first
+  std::array<PairTexts, 16> pairText;                      // index j: the texts of +j and -j
+  std::vector<MoveRecord> history;  // removals made, oldest first: moveNo = size + 1
+  int waitingPick = kNoBlock;       // block index of a first pick that waits
+  BlockPair hint;                   // b is kNoBlock while no hint is known
+  bool hintShown = false;
+  std::optional<int32_t> startTime;  // the clock's origin; the present reading when absent
 };
 
 // The rules of the game: deal, moves, undo, restart, hint and end of game.
+// It owns the whole game state; the window reads it through the queries and
+// changes it only through the commands.
+//
+// A consistent state, which every command keeps: within each column the
+// blocks fill the rows from 0 up without a gap; empty columns lie right of
+// all columns with blocks; column 4 and the rows from rowCount up hold EMPTY,
+// row -1 holds 0; each block's text is the text of its code; moveNo - 1
+// removals are recorded in history slots 1 .. moveNo - 1.
 class Game {
  public:
   Game(ProgramValues& values, RandomSource& random, Clock& clock, GameView& view);
 
+  // ---- Commands ----
   void dealNewGame();
   void pressBlock(int index);  // any mouse button, Space, or an accessibility press
   void undo();
   void restart();
   void showHint();
-  void tick();  // recomputes elapsed and writes the clock caption
-
+  void tick();  // shows the elapsed time on the clock
   // Level 1..4 and form 0..4 selections; each deals when the value changed.
   void selectLevel(int level);
   void selectForm(int exprForm);
+  // Plays on the given position as on a fresh deal (the restart brings it
+  // back); leaves the shared values alone. Returns false, and changes
+  // nothing, when the position is not consistent.
+  [[nodiscard]] bool setUp(const Position& position);
 
+  // ---- Queries ----
+  bool dealt() const { return dealt_; }
+  int rowCount() const { return rowCount_; }
+  // Any cell of the grid, borders included.
+  const Cell& cell(int column, int row) const { return board_(column, row); }
+  const Cell& dealtCell(int column, int row) const { return dealtBoard_(column, row); }
+  int16_t moveNo() const { return moveNo_; }
+  const MoveRecord& record(int slot) const { return history_[static_cast<size_t>(slot)]; }
+  // The block index of a first pick that waits for its second, or kNoBlock.
+  int waitingPick() const { return clickCount_ == 1 ? pick1_.index : kNoBlock; }
+  // The hint pair found after the last removal; b is kNoBlock when none is known.
+  BlockPair hint() const { return {hintA_, hintB_}; }
+  // The first removable pair in the order of the hint search, if any.
+  std::optional<BlockPair> searchPair() const;
+  bool clockRunning() const { return clockRunning_; }
+  // Whole seconds since the deal while the clock runs; a stopped clock stands
+  // at what it showed when it stopped.
+  int32_t elapsedSeconds() const;
   // Menu enabling rules.
-  bool canRestart() const { return state_.moveNo != 1; }
-  bool canUndo() const { return state_.moveNo != 1; }
-  bool canHint() const { return state_.moveNo != 1 && state_.hintB != kNoBlock; }
-
-  // Shows the model on the block buttons: visibility, bold mark, caption.
-  void refreshBoard();
-  void checkBoard();
-  int findPartner(int column, int row) const;
-
-  GameState& state() { return state_; }
-  const GameState& state() const { return state_; }
+  bool canRestart() const { return moveNo_ != 1; }
+  bool canUndo() const { return moveNo_ != 1; }
+  bool canHint() const { return moveNo_ != 1 && hintB_ != kNoBlock; }
 
  private:
-  void finishGame();
+  struct Pick {
+    int column = 0;
+    int row = 0;
+    int index = 0;
+  };
+
+  // Deal
+  void startOver();
+  void placePairs();
+  Pick drawEmptyCell();
+  void showDealtBoard();
+  // Moves
+  bool isSecondPickRemovable() const;
   void removePair();
-  void closeUpColumns();
+  void recordRemoval();
   void fallAt(int column, int row);
-  void putBack(int index, int16_t code);
+  void closeUpColumns();
+  // Undo
   void reopenColumn(int closedColumnPlusOne);
+  void putBack(const RemovedBlock& block);
+  const Text& textOf(int16_t code) const;
+  // Hint and end of game
+  void checkBoard();
+  bool boardCleared() const;
+  int findPartner(int column, int row) const;
+  void finishGame();
+  // Display
+  void refreshBoard();
+  void showCell(int column, int row);
   void dropWaitingPick();
   void clearHintMarks();
   void setClock(bool running);
-  const Text& textOf(int16_t code) const;
-  void showBlock(int column, int row);
 
   ProgramValues& values_;
   Clock& clock_;
   GameView& view_;
   PairDrawer drawer_;
   RandomSource& random_;
-  GameState state_;
+
+  // The position.
+  CellGrid board_;
+  CellGrid dealtBoard_;  // the position as dealt, for the restart
+  int rowCount_;
+  std::array<PairTexts, 16> pairText_{};  // the texts of each pair of the deal
+  bool dealt_ = false;                    // no press means anything before the first deal
+  // The removals, for the undo.
+  std::array<MoveRecord, kHistorySlots> history_{};
+  int16_t moveNo_ = 1;
+  // The player's pick and the hint.
+  int16_t clickCount_ = 0;  // 1 while a first pick waits for its second
+  Pick pick1_;
+  Pick pick2_;
+  int16_t hintA_ = 0;
+  int16_t hintB_ = kNoBlock;
+  // The clock.
+  int32_t startTime_ = 0;
+  bool clockRunning_ = false;
+  int32_t shownSeconds_ = 0;  // what the clock showed at its last tick
 };
 
 }  // namespace polkano

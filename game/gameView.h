@@ -1,29 +1,38 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/board.h"
 
 namespace polkano {
 
-enum class MessageIcon { Exclamation, Question };
+// The form a block shows its pair in: the product (code above 0) or its
+// expansion (code below 1).
+enum class BlockForm { Factored, Expanded };
 
-// What the game core asks of the main window. Indexes are block indexes
+// Every message of the game carries the exclamation mark.
+enum class MessageIcon { Exclamation };
+
+// What the game core tells the main window. The core says what a block is;
+// the window decides how that looks. Indexes are block indexes
 // (15 x column + row) of the buttons suu(0) .. suu(59).
 class GameView {
  public:
   virtual ~GameView() = default;
 
-  virtual void setBlockVisible(int index, bool visible) = 0;
-  virtual void setBlockCaption(int index, const Text& caption) = 0;
-  virtual void setBlockBold(int index, bool on) = 0;
-  virtual void setBlockItalic(int index, bool on) = 0;
-  virtual void setBlockUnderline(int index, bool on) = 0;
+  // The block is shown with this expression in this form.
+  virtual void showBlock(int index, const Text& expression, BlockForm form) = 0;
+  // The cell holds no block; what the button showed and its marks stay.
+  virtual void hideBlock(int index) = 0;
+  // The first block of a pick, waiting for its second.
+  virtual void markWaitingPick(int index, bool on) = 0;
+  // One of the two blocks of the hint pair.
+  virtual void markHint(int index, bool on) = 0;
 
-  virtual void focusStartButton() = 0;                  // Command1
-  virtual void setFormCaption(const Text& caption) = 0;  // Command3
-  virtual void setClockCaption(const Text& caption) = 0;  // Command4
-
-  // 200 runs the clock; 0 stops it.
-  virtual void setTimerInterval(int milliseconds) = 0;
+  virtual void focusStartButton() = 0;
+  virtual void setFormCaption(const Text& caption) = 0;  // the form button
+  virtual void setClockRunning(bool running) = 0;
+  virtual void showElapsed(int32_t seconds) = 0;  // the clock button
 
   // A modal box with one OK button; returns when the player closed it.
   virtual void showMessage(const Text& text, const Text& title, MessageIcon icon) = 0;

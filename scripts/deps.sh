@@ -1,26 +1,55 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when any of them is missing.
-# Usage: scripts/deps.sh [extra-package ...]
+# Installs the Debian packages a command needs when any of them is missing.
+# Usage: scripts/deps.sh play|test|bench|fuzz [package ...]
+#        scripts/deps.sh package ...   (the build's packages and the ones named)
+# As root it installs them; otherwise it prints the command to run. The
+# optional packages of a command are installed when possible and otherwise
+# only noted: what uses them is skipped without them.
 set -euo pipefail
 
-packages=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic libgtest-dev libbenchmark-dev "$@")
+build=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+optional=()
+case "${1:-}" in
+  play) shift; required=("${build[@]}") ;;
+  # The test build compiles the benchmarks too, so that they keep building;
+  # the validators of the launcher entry and the metadata run when present.
+  # lintian checks the Debian package the test command builds.
+  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev lintian)
+        optional=(appstream desktop-file-utils) ;;
+  bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
+  fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
+  *) required=("${build[@]}") ;;
+esac
+required+=("$@")
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t missing_required < <(missing "${required[@]}")
+mapfile -t missing_optional < <(missing "${optional[@]}")
+[ ${#missing_required[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
+  if [ ${#missing_optional[@]} -gt 0 ]; then
+    echo "Optional packages missing (their checks are skipped): ${missing_optional[*]}" >&2
+  fi
+  [ ${#missing_required[@]} -eq 0 ] && exit 0
+  echo "Missing packages: ${missing_required[*]}" >&2
   echo "Install them with:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing_required[*]}" >&2
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing_required[@]} -gt 0 ]; then
+  echo "Installing: ${missing_required[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing_required[@]}"
+fi
+if [ ${#missing_optional[@]} -gt 0 ]; then
+  echo "Installing (optional): ${missing_optional[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "Optional packages not installed (their checks are skipped): ${missing_optional[*]}" >&2
+fi

@@ -11,37 +11,35 @@ BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), inde
   connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
 }
 
-void BlockButton::setExpression(const QString& text) {
+void BlockButton::showExpression(const QString& text, BlockForm form) {
   showsExpression_ = true;
+  form_ = form;
   setText(text);
-  describe();
+  showWhatItIs();
 }
 
-template <typename Change>
-void BlockButton::changeFont(Change change) {
+void BlockButton::setWaitingPick(bool on) {
+  waitingPick_ = on;
+  showWhatItIs();
+}
+
+void BlockButton::setHint(bool on) {
+  hint_ = on;
+  showWhatItIs();
+}
+
+void BlockButton::showWhatItIs() {
   QFont f = font();
-  change(f);
-  if (f == font()) return;
-  setFont(f);
-  describe();
-}
-
-void BlockButton::describe() {
-  if (!showsExpression_) return;
-  QString description = isBold() ? QStringLiteral("展開後の式") : QStringLiteral("展開前の式");
-  if (isItalic()) description += QStringLiteral("、選択中");
-  if (isUnderlined()) description += QStringLiteral("、サーチで見つかったブロック");
+  f.setBold(form_ == BlockForm::Expanded);
+  f.setItalic(waitingPick_);
+  f.setUnderline(hint_);
+  if (f != font()) setFont(f);
+  if (!showsExpression_) return;  // a numbered button before the first deal
+  QString description =
+      form_ == BlockForm::Expanded ? QStringLiteral("展開後の式") : QStringLiteral("展開前の式");
+  if (waitingPick_) description += QStringLiteral("、選択中");
+  if (hint_) description += QStringLiteral("、サーチで見つかったブロック");
   if (description != accessibleDescription()) setAccessibleDescription(description);
-}
-
-void BlockButton::setBold(bool on) {
-  changeFont([on](QFont& f) { f.setBold(on); });
-}
-void BlockButton::setItalic(bool on) {
-  changeFont([on](QFont& f) { f.setItalic(on); });
-}
-void BlockButton::setUnderline(bool on) {
-  changeFont([on](QFont& f) { f.setUnderline(on); });
 }
 
 // The pick happens on the press itself, for every mouse button; the button

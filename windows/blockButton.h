@@ -2,22 +2,26 @@
 
 #include <QPushButton>
 
+#include "game/gameView.h"
+
 namespace polkano {
 
 // One block of the stack. Any mouse button picks it on press, as does Space
 // when it has the focus; click() (an accessibility press) picks it too. The
 // arrow keys ask to move the focus to a neighbouring block.
+//
+// It is told what it is (its expression and form, a waiting pick, the hint)
+// and alone decides how that looks: an expanded form in bold, a waiting pick
+// in italic, the hint underlined, and the same in words for a screen reader.
 class BlockButton final : public QPushButton {
   Q_OBJECT
  public:
   BlockButton(int index, QWidget* parent);
 
-  int index() const { return index_; }
   // The expression it shows from now on (before the first deal it shows its number).
-  void setExpression(const QString& text);
-  void setBold(bool on);
-  void setItalic(bool on);
-  void setUnderline(bool on);
+  void showExpression(const QString& text, BlockForm form);
+  void setWaitingPick(bool on);
+  void setHint(bool on);
   bool isBold() const { return font().bold(); }
   bool isItalic() const { return font().italic(); }
   bool isUnderlined() const { return font().underline(); }
@@ -33,12 +37,14 @@ class BlockButton final : public QPushButton {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
-  template <typename Change>
-  void changeFont(Change change);
-  // Tells a screen reader what the marks tell a seeing player.
-  void describe();
+  // The font marks and the screen reader's description, from what the block is.
+  void showWhatItIs();
+
   int index_;
   bool showsExpression_ = false;
+  BlockForm form_ = BlockForm::Factored;
+  bool waitingPick_ = false;
+  bool hint_ = false;
 };
 
 }  // namespace polkano

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shared/timeText.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
@@ -50,10 +51,9 @@ Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget*
   move(px(690), px(630));
 
   // The selection starts at 初級 and M(x+y) (the start values of the shared
-  // values and the game state); nothing is dealt yet.
-  game_.state().model.rowCount = rowCountForLevel(values_.level);
-  kyu_[static_cast<size_t>(values_.level - 1)]->setChecked(true);
-  en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
+  // values); nothing is dealt yet.
+  levelItems_[static_cast<size_t>(values_.level - 1)]->setChecked(true);
+  formItems_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
 Form1::~Form1() = default;
@@ -77,14 +77,14 @@ void Form1::buildControls() {
     button->setAutoDefault(false);
     return button;
   };
-  command1_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
-  command3_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
-  command4_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
-  command5_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
-  connect(command1_, &QPushButton::clicked, this, [this] { game_.dealNewGame(); });
-  connect(command3_, &QPushButton::clicked, this, [this] { game_.showHint(); });
-  connect(command4_, &QPushButton::clicked, this, &Form1::openScoreList);
-  connect(command5_, &QPushButton::clicked, this, &Form1::endProgram);
+  startButton_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
+  formButton_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
+  clockButton_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
+  quitButton_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
+  connect(startButton_, &QPushButton::clicked, this, [this] { game_.dealNewGame(); });
+  connect(formButton_, &QPushButton::clicked, this, [this] { game_.showHint(); });
+  connect(clockButton_, &QPushButton::clicked, this, &Form1::openScoreList);
+  connect(quitButton_, &QPushButton::clicked, this, &Form1::endProgram);
 
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
@@ -95,21 +95,21 @@ void Form1::buildControls() {
     button->setText(QStringLiteral(" %1").arg(index));
     connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
     connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
-    suu_[static_cast<size_t>(index)] = button;
+    blocks_[static_cast<size_t>(index)] = button;
   }
 
-  QWidget::setTabOrder(command1_, command3_);
-  QWidget::setTabOrder(command3_, command4_);
-  QWidget* previous = command4_;
-  for (BlockButton* button : suu_) {
+  QWidget::setTabOrder(startButton_, formButton_);
+  QWidget::setTabOrder(formButton_, clockButton_);
+  QWidget* previous = clockButton_;
+  for (BlockButton* button : blocks_) {
     QWidget::setTabOrder(previous, button);
     previous = button;
   }
-  QWidget::setTabOrder(previous, command5_);
+  QWidget::setTabOrder(previous, quitButton_);
 
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  connect(timer1_, &QTimer::timeout, this, [this] { game_.tick(); });
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setObjectName(QStringLiteral("Timer1"));
+  connect(clockTimer_, &QTimer::timeout, this, [this] { game_.tick(); });
 }
 
 void Form1::buildMenus() {
@@ -131,15 +131,16 @@ void Form1::buildMenus() {
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
   connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this,
           [this] { game_.dealNewGame(); });
-  m1b_ = addItem(m1, "m1b", QStringLiteral("再開"));
-  connect(m1b_, &QAction::triggered, this, [this] { game_.restart(); });
+  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"));
+  connect(restartItem_, &QAction::triggered, this, [this] { game_.restart(); });
   addSeparator(m1, "s1");
   connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
           &Form1::openScoreList);
   addSeparator(m1, "s2");
   connect(addItem(m1, "m1d", QStringLiteral("終了")), &QAction::triggered, this,
           &Form1::endProgram);
-  connect(m1, &QMenu::aboutToShow, this, [this] { m1b_->setEnabled(game_.canRestart()); });
+  connect(m1, &QMenu::aboutToShow, this,
+          [this] { restartItem_->setEnabled(game_.canRestart()); });
 
   QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
   for (int i = 0; i < kLevelCount; ++i) {
@@ -147,7 +148,7 @@ void Form1::buildMenus() {
     item->setObjectName(QStringLiteral("kyu_%1").arg(i));
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, i] { selectLevel(i); });
-    kyu_[static_cast<size_t>(i)] = item;
+    levelItems_[static_cast<size_t>(i)] = item;
   }
 
   QMenu* m4 = addMenu("m4", QStringLiteral("式の形"));
@@ -156,38 +157,38 @@ void Form1::buildMenus() {
     item->setObjectName(QStringLiteral("en_%1").arg(i));
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, i] { selectForm(i); });
-    en_[static_cast<size_t>(i)] = item;
+    formItems_[static_cast<size_t>(i)] = item;
   }
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  m5a_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
-  connect(m5a_, &QAction::triggered, this, [this] { game_.showHint(); });
-  m5b_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
-  connect(m5b_, &QAction::triggered, this, [this] { game_.undo(); });
+  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
+  connect(hintItem_, &QAction::triggered, this, [this] { game_.showHint(); });
+  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
+  connect(undoItem_, &QAction::triggered, this, [this] { game_.undo(); });
   addSeparator(m5, "s3");
   connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
           &Form1::openHelp);
   connect(m5, &QMenu::aboutToShow, this, [this] {
-    m5a_->setEnabled(game_.canHint());
-    m5b_->setEnabled(game_.canUndo());
+    hintItem_->setEnabled(game_.canHint());
+    undoItem_->setEnabled(game_.canUndo());
   });
 }
 
-void Form1::selectLevel(int kyuIndex) {
-  for (QAction* item : kyu_) item->setChecked(false);
-  command1_->setText(QString::fromStdU32String(kStartCaptions[kyuIndex]));
-  kyu_[static_cast<size_t>(kyuIndex)]->setChecked(true);
-  game_.selectLevel(kyuIndex + 1);
+void Form1::selectLevel(int levelIndex) {
+  for (QAction* item : levelItems_) item->setChecked(false);
+  startButton_->setText(QString::fromStdU32String(kStartCaptions[levelIndex]));
+  levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
+  game_.selectLevel(levelIndex + 1);
 }
 
-void Form1::selectForm(int enIndex) {
-  game_.selectForm(enIndex);  // deals when the form changed
+void Form1::selectForm(int formIndex) {
+  game_.selectForm(formIndex);  // deals when the form changed
   markFormMenu();
 }
 
 void Form1::markFormMenu() {
-  for (QAction* item : en_) item->setChecked(false);
-  en_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
+  for (QAction* item : formItems_) item->setChecked(false);
+  formItems_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
 void Form1::setRecordDirectories(const QString& programDir, const QString& userDir) {
@@ -235,15 +236,16 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 // ---- GameView ---------------------------------------------------------------
 
-void Form1::setBlockVisible(int index, bool visible) { block(index)->setVisible(visible); }
-
-void Form1::setBlockCaption(int index, const Text& caption) {
-  block(index)->setExpression(toQString(caption));
+void Form1::showBlock(int index, const Text& expression, BlockForm form) {
+  block(index)->setVisible(true);
+  block(index)->showExpression(toQString(expression), form);
 }
+
+void Form1::hideBlock(int index) { block(index)->setVisible(false); }
 
 void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   auto shown = [this](int column, int row) {
-    return column >= 0 && column <= 3 && row >= 0 && row <= 14 &&
+    return column >= 0 && column < kPlayColumns && row >= 0 && row < kMaxRows &&
            block(blockIndex(column, row))->isVisible();
   };
   int column = columnOf(index), row = rowOf(index);
@@ -253,7 +255,7 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   }
   // Sideways: the nearest column that has blocks, at the same row or, in a
   // shorter column, at its top block.
-  for (column += columnStep; column >= 0 && column <= 3; column += columnStep) {
+  for (column += columnStep; column >= 0 && column < kPlayColumns; column += columnStep) {
     int target = row;
     while (target >= 0 && !shown(column, target)) --target;
     if (target >= 0) {
@@ -263,29 +265,28 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   }
 }
 
-void Form1::setBlockBold(int index, bool on) { block(index)->setBold(on); }
-void Form1::setBlockItalic(int index, bool on) { block(index)->setItalic(on); }
-void Form1::setBlockUnderline(int index, bool on) { block(index)->setUnderline(on); }
-void Form1::focusStartButton() { command1_->setFocus(Qt::OtherFocusReason); }
-void Form1::setFormCaption(const Text& caption) { command3_->setText(toQString(caption)); }
-void Form1::setClockCaption(const Text& caption) {
+void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
+void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
+void Form1::focusStartButton() { startButton_->setFocus(Qt::OtherFocusReason); }
+void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
+void Form1::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
-  const QString text = toQString(caption);
-  if (command4_->text() != text) command4_->setText(text);
+  const QString text = QStringLiteral("Time: ") + toQString(timeText(seconds));
+  if (clockButton_->text() != text) clockButton_->setText(text);
 }
 
-void Form1::setTimerInterval(int milliseconds) {
-  // A zero-interval QTimer would fire continuously: 0 means stopped.
-  if (milliseconds <= 0) {
-    timer1_->stop();
+void Form1::setClockRunning(bool running) {
+  if (!running) {
+    clockTimer_->stop();
     return;
   }
-  if (!timer1_->isActive() || timer1_->interval() != milliseconds) timer1_->start(milliseconds);
+  if (!clockTimer_->isActive() || clockTimer_->interval() != kClockInterval)
+    clockTimer_->start(kClockInterval);
 }
 
-void Form1::showMessage(const Text& text, const Text& title, MessageIcon icon) {
-  QMessageBox box(icon == MessageIcon::Question ? QMessageBox::Question : QMessageBox::Warning,
-                  toQString(title), toQString(text), QMessageBox::Ok, this);
+void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
+  // The exclamation mark is the warning icon.
+  QMessageBox box(QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
   box.exec();
 }

@@ -15,6 +15,8 @@ class QTimer;
 
 namespace polkano {
 
+constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
+
 class BlockButton;
 class Form2;
 class Form3;
@@ -29,7 +31,8 @@ class Form1 final : public QMainWindow, private GameView {
   ~Form1() override;
 
   Game& game() { return game_; }
-  BlockButton* block(int index) const { return suu_[static_cast<size_t>(index)]; }
+  const Game& game() const { return game_; }
+  BlockButton* block(int index) const { return blocks_[static_cast<size_t>(index)]; }
 
   // Clears the form check marks and checks en(exprForm).
   void markFormMenu();
@@ -43,8 +46,8 @@ class Form1 final : public QMainWindow, private GameView {
  private:
   void buildControls();
   void buildMenus();
-  void selectLevel(int kyuIndex);
-  void selectForm(int enIndex);
+  void selectLevel(int levelIndex);  // 0..3, the index of kyu
+  void selectForm(int formIndex);    // 0..4, the index of en
   void openScoreList();
   void openHelp();
   void endProgram();
@@ -53,31 +56,31 @@ class Form1 final : public QMainWindow, private GameView {
   void moveBlockFocus(int index, int columnStep, int rowStep);
 
   // GameView
-  void setBlockVisible(int index, bool visible) override;
-  void setBlockCaption(int index, const Text& caption) override;
-  void setBlockBold(int index, bool on) override;
-  void setBlockItalic(int index, bool on) override;
-  void setBlockUnderline(int index, bool on) override;
+  void showBlock(int index, const Text& expression, BlockForm form) override;
+  void hideBlock(int index) override;
+  void markWaitingPick(int index, bool on) override;
+  void markHint(int index, bool on) override;
   void focusStartButton() override;
   void setFormCaption(const Text& caption) override;
-  void setClockCaption(const Text& caption) override;
-  void setTimerInterval(int milliseconds) override;
+  void setClockRunning(bool running) override;
+  void showElapsed(int32_t seconds) override;
   void showMessage(const Text& text, const Text& title, MessageIcon icon) override;
   void openScoreListModal() override;
 
   ProgramValues& values_;
   Game game_;
-  std::array<BlockButton*, kBlockCount> suu_{};
-  QPushButton* command1_ = nullptr;
-  QPushButton* command3_ = nullptr;
-  QPushButton* command4_ = nullptr;
-  QPushButton* command5_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  std::array<QAction*, kLevelCount> kyu_{};
-  std::array<QAction*, kFormCount> en_{};
-  QAction* m1b_ = nullptr;
-  QAction* m5a_ = nullptr;
-  QAction* m5b_ = nullptr;
+  // The controls by their roles; each keeps its control name as object name.
+  std::array<BlockButton*, kBlockCount> blocks_{};  // suu(0) .. suu(59)
+  QPushButton* startButton_ = nullptr;              // Command1: deals
+  QPushButton* formButton_ = nullptr;               // Command3: names the form, shows the hint
+  QPushButton* clockButton_ = nullptr;              // Command4: the clock, opens the score list
+  QPushButton* quitButton_ = nullptr;               // Command5
+  QTimer* clockTimer_ = nullptr;                    // Timer1
+  std::array<QAction*, kLevelCount> levelItems_{};  // kyu(0) .. kyu(3)
+  std::array<QAction*, kFormCount> formItems_{};    // en(0) .. en(4)
+  QAction* restartItem_ = nullptr;                  // m1b 再開
+  QAction* hintItem_ = nullptr;                     // m5a サーチ
+  QAction* undoItem_ = nullptr;                     // m5b １つ前
   QPointer<Form2> help_;  // loaded on first use; gone after its close box
   QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;

@@ -68,6 +68,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
   };
+  // Label1 the title, Label2..4 the paragraphs, Label5 the credit, Command1 "戻る".
   QLabel* title = makeLabel("Label1", QStringLiteral("ゲームの説明"), 19.5, QRect(960, 120, 2532, 372));
   QPalette blue = title->palette();
   blue.setColor(QPalette::WindowText, QColor(0, 0, 255));

@@ -18,16 +18,15 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
       for (uint64_t seed = 1; seed <= 20; ++seed) {
         values.exprForm = static_cast<int16_t>(form);
         dealSeeded(level, seed * 31 + static_cast<uint64_t>(level * 5 + form));
-        const GameState& s = game.state();
-        const BoardModel& m = s.model;
-        const int rows = m.rowCount;
+        const int rows = game.rowCount();
         ASSERT_EQ(rows, 4 * level - 1);
         std::map<int, int> copies;
         std::map<int, Text> textOfCode;
         int sum = 0;
         for (int c = 0; c <= 4; ++c)
           for (int r = -1; r <= 15; ++r) {
-            const int code = m.board(c, r);
+            const Cell& cell = game.cell(c, r);
+            const int code = cell.code;
             if (r == -1) {
               EXPECT_EQ(code, 0);
             } else if (c == 4 || r >= rows) {
@@ -36,15 +35,13 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
               ASSERT_TRUE(code != 0 && code >= -rows && code <= rows);
               ++copies[code];
               sum += code;
-              EXPECT_EQ(m.startBoard(c, r), code);
-              EXPECT_EQ(m.startText(c, r), m.blockText(c, r));
-              auto [it, fresh] = textOfCode.emplace(code, m.blockText(c, r));
-              if (!fresh) { EXPECT_EQ(it->second, m.blockText(c, r)); }
-              const auto& button = view.buttons[static_cast<size_t>(blockIndex(c, r))];
-              EXPECT_EQ(button.bold, code < 0);
-              EXPECT_EQ(button.caption, m.blockText(c, r));
+              EXPECT_EQ(game.dealtCell(c, r), cell);
+              auto [it, fresh] = textOfCode.emplace(code, cell.text);
+              if (!fresh) { EXPECT_EQ(it->second, cell.text); }
+              EXPECT_EQ(button(c, r).form, code < 0 ? BlockForm::Expanded : BlockForm::Factored);
+              EXPECT_EQ(button(c, r).caption, cell.text);
               // Factored texts end with the ideographic blank, expanded ones do not.
-              EXPECT_EQ(m.blockText(c, r).back() == U'\u3000', code > 0);
+              EXPECT_EQ(cell.text.back() == U'\u3000', code > 0);
             }
           }
         EXPECT_EQ(sum, 0);
@@ -53,16 +50,17 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
         for (int i = 0; i < kBlockCount; ++i)
           EXPECT_EQ(view.buttons[static_cast<size_t>(i)].visible, rowOf(i) < rows) << i;
         EXPECT_EQ(view.formCaption, formLabel(form));
-        EXPECT_EQ(view.interval, 200);
-        EXPECT_EQ(s.moveNo, 1);
+        EXPECT_TRUE(view.clockRunning);
+        EXPECT_EQ(game.moveNo(), 1);
         EXPECT_EQ(values.searchUsed, 0);
-        EXPECT_EQ(s.clickCount, 0);
+        EXPECT_EQ(game.waitingPick(), kNoBlock);
       }
 }
 
 TEST_F(DealTest, PlacesBlocksInDrawOrderAndRetriesTakenCells) {
-  game.state().model.rowCount = 3;
+  values.level = 1;  // 3 rows
   values.exprForm = 3;
+  Game practice(values, random, clock, view);
   // Coefficients of pairs 1..3, then the four cells of each pair.
   auto pair = [&](int a, int b, int c) {
     random.raw(a);
@@ -80,44 +78,43 @@ TEST_F(DealTest, PlacesBlocksInDrawOrderAndRetriesTakenCells) {
   pair(2, 2, 7);  // b = 3
   cell(0, 2), cell(1, 2), cell(2, 2), cell(3, 2);
   clock.now = 36000.4;
-  game.dealNewGame();
+  practice.dealNewGame();
   EXPECT_TRUE(random.values.empty());
-  const CodeGrid& b = game.state().model.board;
-  EXPECT_EQ(b(0, 0), 1);
-  EXPECT_EQ(b(1, 0), -1);
-  EXPECT_EQ(b(2, 0), 1);
-  EXPECT_EQ(b(3, 0), -1);
-  EXPECT_EQ(b(3, 2), -3);
-  EXPECT_EQ(game.state().model.blockText(3, 2), U"x~-9");
-  EXPECT_EQ(game.state().model.blockText(0, 1), U"(x+2)(x-2)　");
-  EXPECT_EQ(game.state().startTime, 36000);
+  EXPECT_EQ(testing::boardText(practice),
+            (std::vector<std::string>{"1 2 3", "-1 -2 -3", "1 2 3", "-1 -2 -3"}));
+  EXPECT_EQ(practice.cell(3, 2).text, U"x~-9");
+  EXPECT_EQ(practice.cell(0, 1).text, U"(x+2)(x-2)　");
+  // The clock counts from the whole second nearest the deal: 36000 here, so
+  // 11.5 s later it shows 12 (an exact half goes to the even neighbour).
+  clock.now = 36011.5;
+  EXPECT_EQ(practice.elapsedSeconds(), 12);
 
   clock.now = 36000.6;
   dealSeeded(1);
-  EXPECT_EQ(game.state().startTime, 36001);
+  clock.now = 36011.5;  // from 36001: 10.5 s, shown as 10
+  EXPECT_EQ(game.elapsedSeconds(), 10);
 }
 
 TEST_F(DealTest, ClearsMarksAndPickLeftFromTheLastGame) {
-  dealSeeded(2);
-  GameState& s = game.state();
-  game.pressBlock(5);  // a first pick waits
-  s.hintA = 3;
-  s.hintB = 20;
-  view.setBlockUnderline(3, true);
-  view.setBlockUnderline(20, true);
+  Position p = testing::position(7, {"1 2 3", "-1 -2 -3", "4 5 6", "-4 -5 -6"});
+  p.waitingPick = 1;            // a first pick waits
+  p.hint = {0, 15};             // 1 and -1, shown
+  p.hintShown = true;
+  setUp(p);
+  ASSERT_TRUE(view.buttons[1].waitingPick && view.buttons[0].hint && view.buttons[15].hint);
   dealSeeded(2, 99);
-  EXPECT_FALSE(view.buttons[5].italic);
-  EXPECT_FALSE(view.buttons[3].underline);
-  EXPECT_FALSE(view.buttons[20].underline);
-  EXPECT_EQ(s.clickCount, 0);
+  EXPECT_FALSE(view.buttons[1].waitingPick);
+  EXPECT_FALSE(view.buttons[0].hint);
+  EXPECT_FALSE(view.buttons[15].hint);
+  EXPECT_EQ(game.waitingPick(), kNoBlock);
 }
 
 TEST_F(DealTest, PressBeforeTheFirstDealDoesNothing) {
   for (int i = 0; i < kBlockCount; ++i) game.pressBlock(i);
   game.pressBlock(-1);
   game.pressBlock(60);
-  EXPECT_EQ(game.state().clickCount, 0);
-  for (const auto& button : view.buttons) { EXPECT_FALSE(button.italic); }
+  EXPECT_EQ(game.waitingPick(), kNoBlock);
+  for (const auto& button : view.buttons) { EXPECT_FALSE(button.waitingPick); }
   EXPECT_TRUE(view.events.empty());
 }
 
@@ -126,14 +123,14 @@ TEST_F(DealTest, SelectionsDealOnlyWhenTheValueChanges) {
   random.values.clear();
   for (int i = 0; i < 100000; ++i) random.values.push_back(seeded.next());
   game.selectLevel(2);  // already in force
-  EXPECT_FALSE(game.state().dealt);
+  EXPECT_FALSE(game.dealt());
   game.selectLevel(4);
-  EXPECT_TRUE(game.state().dealt);
-  EXPECT_EQ(game.state().model.rowCount, 15);
+  EXPECT_TRUE(game.dealt());
+  EXPECT_EQ(game.rowCount(), 15);
   for (int i = 0; i < kBlockCount; ++i) { EXPECT_TRUE(view.buttons[static_cast<size_t>(i)].visible); }
-  const CodeGrid before = game.state().model.board;
+  const auto before = testing::boardText(game);
   game.selectForm(0);  // already in force
-  EXPECT_EQ(game.state().model.board, before);
+  EXPECT_EQ(testing::boardText(game), before);
   game.selectForm(4);
   EXPECT_EQ(view.formCaption, U"すべて");
   EXPECT_EQ(values.exprForm, 4);

@@ -85,6 +85,7 @@ TEST(DrawPair, FirstPairIsComparedWithNothing) {
 // Every rule that keeps the pairs of a deal apart, on many generated deals.
 TEST(DrawPair, FifteenPairsKeepEveryRule) {
   for (int exprForm = 0; exprForm <= 4; ++exprForm) {
+    std::array<int, 4> formsDrawn{};
     for (uint64_t seed = 1; seed <= 300; ++seed) {
       SplitMix64 random(seed * 7919 + static_cast<uint64_t>(exprForm));
       PairDrawer drawer(random);
@@ -112,10 +113,13 @@ TEST(DrawPair, FifteenPairsKeepEveryRule) {
       if (exprForm == 3) {
         EXPECT_EQ(formThreeMagnitudes.size(), 15u) << "seed " << seed;
       }
-      if (exprForm == 4) {
-        // All four forms appear with roughly equal chance over many deals;
-        // here it is enough that every deal completed.
-        EXPECT_EQ(draws.size(), 15u);
+      for (const PairDraw& d : draws) ++formsDrawn[static_cast<size_t>(d.pairForm)];
+    }
+    if (exprForm == 4) {
+      // 300 deals of 15 pairs: each of the four forms about 1125 times.
+      for (int form = 0; form < 4; ++form) {
+        EXPECT_GT(formsDrawn[static_cast<size_t>(form)], 1000) << "form " << form;
+        EXPECT_LT(formsDrawn[static_cast<size_t>(form)], 1250) << "form " << form;
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "position.h"
 
 namespace polkano::testing {
 
@@ -37,30 +38,40 @@ class FakeClock final : public Clock {
   double now = 1000.0;
 };
 
-// Mirrors the block buttons and records every other request in order.
+// Mirrors what the core told each block button and records every other
+// request in order, message boxes with their text, title and icon.
 class FakeView final : public GameView {
  public:
   struct Button {
     bool visible = true;
-    bool bold = false, italic = false, underline = false;
+    BlockForm form = BlockForm::Factored;
+    bool waitingPick = false, hint = false;
     Text caption;
   };
+  struct Message {
+    Text text, title;
+    MessageIcon icon;
+    bool operator==(const Message&) const = default;
+  };
 
-  void setBlockVisible(int i, bool v) override { button(i).visible = v; }
-  void setBlockCaption(int i, const Text& c) override { button(i).caption = c; }
-  void setBlockBold(int i, bool on) override { button(i).bold = on; }
-  void setBlockItalic(int i, bool on) override { button(i).italic = on; }
-  void setBlockUnderline(int i, bool on) override { button(i).underline = on; }
+  void showBlock(int i, const Text& expression, BlockForm form) override {
+    button(i).visible = true;
+    button(i).caption = expression;
+    button(i).form = form;
+  }
+  void hideBlock(int i) override { button(i).visible = false; }
+  void markWaitingPick(int i, bool on) override { button(i).waitingPick = on; }
+  void markHint(int i, bool on) override { button(i).hint = on; }
   void focusStartButton() override { events.push_back("focus"); }
   void setFormCaption(const Text& c) override { formCaption = c; }
-  void setClockCaption(const Text& c) override { clockCaption = c; }
-  void setTimerInterval(int ms) override {
-    interval = ms;
-    events.push_back("timer " + std::to_string(ms));
+  void showElapsed(int32_t seconds) override { shownSeconds = seconds; }
+  void setClockRunning(bool running) override {
+    clockRunning = running;
+    events.push_back(running ? "clock runs" : "clock stops");
   }
-  void showMessage(const Text& text, const Text& title, MessageIcon) override {
-    events.push_back("message " + narrow(title));
-    lastMessage = text;
+  void showMessage(const Text& text, const Text& title, MessageIcon icon) override {
+    events.push_back("message " + utf8(title));
+    messages.push_back({text, title, icon});
     if (onMessage) onMessage();
   }
   void openScoreListModal() override { events.push_back("score list"); }
@@ -69,20 +80,33 @@ class FakeView final : public GameView {
     EXPECT_TRUE(i >= 0 && i < kBlockCount) << "button index " << i;
     return buttons.at(static_cast<size_t>(i));
   }
-  static std::string narrow(const Text& t) {
+  static std::string utf8(const Text& t) {
     std::string out;
-    for (char32_t ch : t) out += ch < 128 ? static_cast<char>(ch) : '?';
+    for (char32_t c : t) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
     return out;
   }
 
   std::array<Button, kBlockCount> buttons{};
   std::vector<std::string> events;
-  Text formCaption, clockCaption, lastMessage;
-  int interval = 0;
+  std::vector<Message> messages;
+  Text formCaption;
+  int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
+  bool clockRunning = false;
   std::function<void()> onMessage;
 };
 
-// A game with its fakes, and a way to lay out a position column by column.
+// A game with its fakes.
 struct GameFixture : ::testing::Test {
   ProgramValues values;
   ScriptedRandom random;
@@ -90,51 +114,25 @@ struct GameFixture : ::testing::Test {
   FakeView view;
   Game game{values, random, clock, view};
 
-  // Deals a real game with a seeded generator, for tests that only need a
-  // dealt position to overwrite.
+  // Deals a real game with a seeded generator.
   void dealSeeded(int level, uint64_t seed = 7) {
     SplitMix64 seeded(seed);
     random.values.clear();
     for (int i = 0; i < 20000; ++i) random.values.push_back(seeded.next());
-    game.state().model.rowCount = rowCountForLevel(level);
-    values.level = static_cast<int16_t>(level);
-    game.dealNewGame();
+    const bool levelChanges = values.level != level;
+    game.selectLevel(level);
+    if (!levelChanges) game.dealNewGame();
   }
 
-  // columns[c] lists the codes of column c from row 0 upward; the rest is
-  // EMPTY. Texts are "F<j>" / "E<j>" so moves can be followed.
-  void layOut(int rowCount, const std::vector<std::vector<int>>& columns) {
-    dealSeeded(1);
-    GameState& s = game.state();
-    s.model.rowCount = rowCount;
-    for (int c = 0; c <= 4; ++c)
-      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = s.model.startBoard(c, r) = EMPTY;
-    for (int j = 1; j <= 15; ++j) s.pairText[static_cast<size_t>(j)] = {label(j), label(-j)};
-    for (size_t c = 0; c < columns.size(); ++c)
-      for (size_t r = 0; r < columns[c].size(); ++r) {
-        const auto code = static_cast<int16_t>(columns[c][r]);
-        const int col = static_cast<int>(c), row = static_cast<int>(r);
-        s.model.board(col, row) = s.model.startBoard(col, row) = code;
-        s.model.blockText(col, row) = label(code);
-        if (row < 15) s.model.startText(col, row) = label(code);
-      }
-    game.refreshBoard();
+  // Plays on a position built with position(); forgets the view's events so far.
+  void setUp(const Position& p) {
+    ASSERT_TRUE(game.setUp(p));
     view.events.clear();
   }
 
-  static Text label(int code) {
-    std::string s = (code > 0 ? "F" : "E") + std::to_string(code > 0 ? code : -code);
-    return Text(s.begin(), s.end());
+  const FakeView::Button& button(int column, int row) const {
+    return view.buttons[static_cast<size_t>(blockIndex(column, row))];
   }
-
-  // The codes of column c from row 0 up to the first EMPTY.
-  std::vector<int> column(int c) const {
-    std::vector<int> out;
-    const BoardModel& m = game.state().model;
-    for (int r = 0; r < m.rowCount && m.board(c, r) != EMPTY; ++r) out.push_back(m.board(c, r));
-    return out;
-  }
-
   void press(int column, int row) { game.pressBlock(blockIndex(column, row)); }
 };
 

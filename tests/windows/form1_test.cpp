@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "player.h"
+#include "position.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form1.h"
@@ -44,21 +45,12 @@ struct Window {
     QTest::mousePress(suu(index), mouse);
     QTest::mouseRelease(suu(index), mouse);
   }
-  // Lays out a position (codes per column from row 0 up) on a dealt board.
-  void layOut(int level, const std::vector<std::vector<int>>& columns) {
+  // Deals at the level as a player does, then plays on the position written
+  // one string per column (codes from row 0 up).
+  void setUp(int level, const std::vector<std::string_view>& columns) {
     item(QStringLiteral("kyu_%1").arg(level - 1))->trigger();
-    if (!form.game().state().dealt) button("Command1")->click();
-    GameState& s = form.game().state();
-    for (int c = 0; c <= 4; ++c)
-      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
-    for (size_t c = 0; c < columns.size(); ++c)
-      for (size_t r = 0; r < columns[c].size(); ++r) {
-        const int code = columns[c][r];
-        const int column = static_cast<int>(c), row = static_cast<int>(r);
-        s.model.board(column, row) = static_cast<int16_t>(code);
-        s.model.blockText(column, row) = s.pairText[static_cast<size_t>(std::abs(code))][code > 0 ? 0 : 1];
-      }
-    form.game().refreshBoard();
+    if (!form.game().dealt()) button("Command1")->click();
+    QVERIFY(form.game().setUp(testing::position(rowCountForLevel(level), columns)));
   }
 
   ProgramValues values;
@@ -197,12 +189,12 @@ class Form1Test : public QObject {
       QCOMPARE(w.values.exprForm, form);
       QVERIFY(w.timer()->isActive());
       // Every shown block carries its cell's text, bold exactly for expansions.
-      const BoardModel& m = w.form.game().state().model;
+      const Game& game = w.form.game();
       for (int i = 0; i < kBlockCount; ++i) {
-        if (rowOf(i) >= m.rowCount) continue;
-        const int code = m.board(columnOf(i), rowOf(i));
-        QCOMPARE(w.suu(i)->text(), QString::fromStdU32String(m.blockText(columnOf(i), rowOf(i))));
-        QCOMPARE(w.suu(i)->isBold(), code < 0);
+        if (rowOf(i) >= game.rowCount()) continue;
+        const Cell& cell = game.cell(columnOf(i), rowOf(i));
+        QCOMPARE(w.suu(i)->text(), QString::fromStdU32String(cell.text));
+        QCOMPARE(w.suu(i)->isBold(), cell.code < 0);
       }
     }
   }
@@ -243,19 +235,20 @@ class Form1Test : public QObject {
     BoxAnswerer answerer;
     bool timerWasStopped = false;
     answerer.whileOpen = [&] { timerWasStopped = !w.timer()->isActive(); };
-    Game& game = w.form.game();
-    game.checkBoard();  // the first hint pair of the dealt position
+    const Game& game = w.form.game();
     Qt::MouseButton mouse = Qt::RightButton;
-    for (int move = 0; move < 6 && w.form.game().state().hintB != kNoBlock; ++move) {
-      const int a = game.state().hintA, b = game.state().hintB;
+    for (int move = 0; move < 6; ++move) {
+      const auto pair = game.searchPair();  // the pair the hint would show
+      if (!pair) break;
+      const int a = pair->a, b = pair->b;
       w.pressBlock(a, mouse);
       QVERIFY(w.suu(a)->isItalic());
       w.pressBlock(b, mouse);
       mouse = mouse == Qt::RightButton ? Qt::LeftButton : Qt::MiddleButton;
-      if (game.state().moveNo == 1) break;
+      if (game.moveNo() == 1) break;
       QVERIFY(w.button("Command1")->hasFocus());
     }
-    if (game.state().moveNo != 1) QSKIP("this deal ran into a dead end");
+    if (game.moveNo() != 1) QSKIP("this deal ran into a dead end");
     QCOMPARE(answerer.seen.size(), size_t(1));
     QCOMPARE(answerer.seen[0].title, QStringLiteral("いい"));
     QCOMPARE(answerer.seen[0].text, QStringLiteral("おめでとう"));
@@ -273,7 +266,7 @@ class Form1Test : public QObject {
   void deadEndThenUndoAndRestart() {
     Window w;
     // Removing 9 and -9 leaves pairs that never lie in line.
-    w.layOut(1, {{1, 2, 9}, {3, 4, -9}, {-2, -1}, {-4, -3}});
+    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"});
     BoxAnswerer answerer;
     bool clockRanWhileOpen = false;
     answerer.whileOpen = [&] { clockRanWhileOpen = w.timer()->isActive(); };
@@ -307,12 +300,12 @@ class Form1Test : public QObject {
     w.item(QStringLiteral("m1b"))->trigger();  // restart: the dealt position, clock running
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
-    QCOMPARE(w.form.game().state().moveNo, 1);
+    QCOMPARE(w.form.game().moveNo(), 1);
   }
 
   void hintUnderlinesThePair() {
     Window w;
-    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
     w.button("Command3")->click();  // right after a deal: nothing
     QCOMPARE(w.values.searchUsed, 0);
     w.pressBlock(blockIndex(0, 0));
@@ -321,10 +314,9 @@ class Form1Test : public QObject {
     QVERIFY(w.item(QStringLiteral("m5a"))->isEnabled());
     w.item(QStringLiteral("m5a"))->trigger();
     QCOMPARE(w.values.searchUsed, 1);
-    const GameState& s = w.form.game().state();
-    QVERIFY(w.suu(s.hintA)->isUnderlined());
-    QVERIFY(w.suu(s.hintB)->isUnderlined());
-    const int a = s.hintA, b = s.hintB;
+    const int a = w.form.game().hint().a, b = w.form.game().hint().b;
+    QVERIFY(w.suu(a)->isUnderlined());
+    QVERIFY(w.suu(b)->isUnderlined());
     // A wrong second pick clears both marks; the hint stays used.
     w.pressBlock(blockIndex(0, 0));
     w.pressBlock(blockIndex(0, 1));
@@ -336,7 +328,7 @@ class Form1Test : public QObject {
 
   void keyboardAndAccessibilityPressesPick() {
     Window w;
-    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
     w.suu(0)->setFocus();
     QTest::keyClick(w.suu(0), Qt::Key_Space);
     QVERIFY(w.suu(0)->isItalic());
@@ -344,7 +336,7 @@ class Form1Test : public QObject {
     QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(w.form.game().state().moveNo, 2);
+    QTRY_COMPARE(w.form.game().moveNo(), 2);
     QVERIFY(w.button("Command1")->hasFocus());
   }
 
@@ -381,8 +373,8 @@ class Form1Test : public QObject {
     };
     QCOMPARE(read(0, QAccessible::Name), QStringLiteral(" 0"));
     QCOMPARE(read(0, QAccessible::Description), QString());  // no block before a deal
-    w.layOut(1, {{1, 2, 3}, {-1, -2, -3}});
-    const Text& factored = w.form.game().state().model.blockText(0, 0);
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
+    const Text& factored = w.form.game().cell(0, 0).text;
     QCOMPARE(read(0, QAccessible::Name), QString::fromStdU32String(factored));
     QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式"));
     QCOMPARE(read(15, QAccessible::Description), QStringLiteral("展開後の式"));
@@ -390,17 +382,17 @@ class Form1Test : public QObject {
     QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式、選択中"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    const int a = w.form.game().state().hintA;
+    const int a = w.form.game().hint().a;
     QVERIFY(read(a, QAccessible::Description).endsWith(QStringLiteral("、サーチで見つかったブロック")));
     QCOMPARE(read(blockIndex(0, 0), QAccessible::Name),
-             QString::fromStdU32String(w.form.game().state().model.blockText(0, 0)));
+             QString::fromStdU32String(w.form.game().cell(0, 0).text));
     QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(w.button("Command4"));
     QVERIFY(clock->text(QAccessible::Name).startsWith(QStringLiteral("Time:")));
   }
 
   void arrowKeysMoveBetweenBlocks() {
     Window w;
-    w.layOut(1, {{1, 2, 3}, {-1, -2}, {-3}});
+    w.setUp(1, {"1 2 3", "-1 -2", "-3"});
     w.suu(0)->setFocus();
     QApplication::setActiveWindow(&w.form);
     auto key = [&](Qt::Key k) {

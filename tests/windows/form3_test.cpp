@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "player.h"
+#include "position.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form1.h"
@@ -76,13 +77,9 @@ struct Window {
   void winAfter(int level, double seconds) {
     form.findChild<QAction*>(QStringLiteral("kyu_%1").arg(level - 1))->trigger();
     form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // a fresh deal
-    GameState& s = form.game().state();
-    for (int c = 0; c <= 4; ++c)
-      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
-    s.model.board(0, 0) = 1;
-    s.model.board(1, 0) = -1;
-    form.game().refreshBoard();
-    s.startTime = 1000;
+    Position p = testing::position(rowCountForLevel(level), {"1", "-1"});
+    p.startTime = 1000;
+    QVERIFY(form.game().setUp(p));
     clock.now = 1000.0 + seconds;
     QTest::mousePress(form.block(0), Qt::LeftButton);
     QTest::mousePress(form.block(15), Qt::LeftButton);
@@ -228,13 +225,9 @@ class Form3Test : public QObject {
     });
     w.form.findChild<QAction*>(QStringLiteral("kyu_2"))->trigger();
     w.values.searchUsed = 1;
-    GameState& s = w.form.game().state();
-    for (int c = 0; c <= 4; ++c)
-      for (int r = 0; r <= 15; ++r) s.model.board(c, r) = EMPTY;
-    s.model.board(0, 0) = 1;
-    s.model.board(1, 0) = -1;
-    w.form.game().refreshBoard();
-    s.startTime = 1000;
+    Position p = testing::position(rowCountForLevel(3), {"1", "-1"});
+    p.startTime = 1000;
+    QVERIFY(w.form.game().setUp(p));
     w.clock.now = 1042;
     QTest::mousePress(w.form.block(0), Qt::LeftButton);
     QTest::mousePress(w.form.block(15), Qt::LeftButton);
@@ -368,7 +361,7 @@ class Form3Test : public QObject {
     // The game goes on: a new deal works.
     w.form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     QVERIFY(w.form.block(0)->isVisible());
-    QCOMPARE(w.form.game().state().moveNo, 1);
+    QCOMPARE(w.form.game().moveNo(), 1);
   }
 
   void winWhileTheListIsOpenToLookReloadsIt() {
