@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "windows/spokenWords.h"
+
 namespace polkano {
 
 BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), index_(index) {
@@ -35,8 +37,12 @@ void BlockButton::showWhatItIs() {
   f.setUnderline(hint_);
   if (f != font()) setFont(f);
   if (!showsExpression_) return;  // a numbered button before the first deal
-  QString description =
-      form_ == BlockForm::Expanded ? QStringLiteral("展開後の式") : QStringLiteral("展開前の式");
+  // Where it stands, the expression in words (the caption's "~" and signs
+  // are not read well), then the form and the marks.
+  QString description = placeWordsOfBlock(index_) + QStringLiteral("、") +
+                        spokenExpression(text()) + QStringLiteral("、") +
+                        (form_ == BlockForm::Expanded ? QStringLiteral("展開後の式")
+                                                      : QStringLiteral("展開前の式"));
   if (waitingPick_) description += QStringLiteral("、選択中");
   if (hint_) description += QStringLiteral("、サーチで見つかったブロック");
   if (description != accessibleDescription()) setAccessibleDescription(description);

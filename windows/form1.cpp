@@ -12,11 +12,13 @@
 #include <QTimer>
 
 #include "shared/timeText.h"
+#include "windows/announcer.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/qtext.h"
+#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -81,8 +83,13 @@ void Form1::buildControls() {
   formButton_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
   clockButton_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
   quitButton_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
-  connect(startButton_, &QPushButton::clicked, this, [this] { game_.dealNewGame(); });
-  connect(formButton_, &QPushButton::clicked, this, [this] { game_.showHint(); });
+  // What the buttons do, for a screen reader; their captions say something else.
+  startButton_->setAccessibleDescription(QStringLiteral("新しいゲームを配ります。"));
+  formButton_->setAccessibleDescription(QStringLiteral("サーチ：消せるブロックを表示します。"));
+  clockButton_->setAccessibleDescription(QStringLiteral("成績一覧を開きます。"));
+  quitButton_->setAccessibleDescription(QStringLiteral("ゲームを終わります。"));
+  connect(startButton_, &QPushButton::clicked, this, &Form1::deal);
+  connect(formButton_, &QPushButton::clicked, this, &Form1::showHint);
   connect(clockButton_, &QPushButton::clicked, this, &Form1::openScoreList);
   connect(quitButton_, &QPushButton::clicked, this, &Form1::endProgram);
 
@@ -93,7 +100,7 @@ void Form1::buildControls() {
     button->setGeometry(kBlockLeft + column * kBlockWidth, kBlockTop - row * kBlockHeight,
                         kBlockWidth, kBlockHeight);
     button->setText(QStringLiteral(" %1").arg(index));
-    connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
+    connect(button, &BlockButton::picked, this, &Form1::pickBlock);
     connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
     blocks_[static_cast<size_t>(index)] = button;
   }
@@ -106,6 +113,8 @@ void Form1::buildControls() {
     previous = button;
   }
   QWidget::setTabOrder(previous, quitButton_);
+
+  announcer_ = new Announcer(client, startButton_);
 
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -129,10 +138,9 @@ void Form1::buildMenus() {
   };
 
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
-  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this,
-          [this] { game_.dealNewGame(); });
+  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this, &Form1::deal);
   restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"));
-  connect(restartItem_, &QAction::triggered, this, [this] { game_.restart(); });
+  connect(restartItem_, &QAction::triggered, this, &Form1::restart);
   addSeparator(m1, "s1");
   connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
           &Form1::openScoreList);
@@ -162,9 +170,9 @@ void Form1::buildMenus() {
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
   hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
-  connect(hintItem_, &QAction::triggered, this, [this] { game_.showHint(); });
+  connect(hintItem_, &QAction::triggered, this, &Form1::showHint);
   undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
-  connect(undoItem_, &QAction::triggered, this, [this] { game_.undo(); });
+  connect(undoItem_, &QAction::triggered, this, &Form1::undo);
   addSeparator(m5, "s3");
   connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
           &Form1::openHelp);
@@ -178,12 +186,110 @@ void Form1::selectLevel(int levelIndex) {
   for (QAction* item : levelItems_) item->setChecked(false);
   startButton_->setText(QString::fromStdU32String(kStartCaptions[levelIndex]));
   levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
+  const bool deals = levelIndex + 1 != values_.level;
   game_.selectLevel(levelIndex + 1);
+  if (deals) tellDeal();
 }
 
 void Form1::selectForm(int formIndex) {
-  game_.selectForm(formIndex);  // deals when the form changed
+  const bool deals = formIndex != values_.exprForm;
+  game_.selectForm(formIndex);
   markFormMenu();
+  if (deals) tellDeal();
+}
+
+// ---- The player's commands, as a screen reader hears them --------------------
+//
+// Each says what it did on the widget that has the focus afterwards (see
+// Announcer); a block's own description then says where it stands and what
+// it shows.
+
+QWidget* Form1::focusedControl() {
+  QWidget* here = focusWidget();
+  if (!here || here == announcer_->silentWidget() || !centralWidget()->isAncestorOf(here))
+    return startButton_;
+  return here;
+}
+
+int Form1::blocksLeft() const {
+  int blocks = 0;
+  walkPlayArea(game_.rowCount(), [&](int column, int row) {
+    const int16_t code = game_.cell(column, row).code;
+    if (code != EMPTY && code != 0) ++blocks;
+  });
+  return blocks;
+}
+
+static QString leftWords(int blocks) { return QStringLiteral("残り %1 個。").arg(blocks); }
+
+void Form1::deal() {
+  game_.dealNewGame();
+  tellDeal();
+}
+
+void Form1::tellDeal() {
+  announcer_->announce(focusedControl(),
+                       QStringLiteral("新しいゲームを配りました。") + leftWords(blocksLeft()));
+}
+
+void Form1::pickBlock(int index) {
+  const int waiting = game_.waitingPick();
+  const int before = blocksLeft();
+  pressMoveNo_ = game_.moveNo();
+  game_.pressBlock(index);
+  pressMoveNo_.reset();
+  if (blocksLeft() != before) return;  // a removal: told where the focus went after it
+  QString note;
+  if (waiting == kNoBlock) {
+    if (game_.waitingPick() != index) return;  // not a pick (before the first deal)
+    note = QStringLiteral("選択しました。");
+  } else if (waiting == index) {
+    note = QStringLiteral("選択を取り消しました。");
+  } else {
+    note = placeWordsOfBlock(waiting) + QStringLiteral(" とは消せません。選択を取り消しました。");
+  }
+  announcer_->announce(block(index), note);
+}
+
+QString Form1::removalNote() const {
+  const MoveRecord& removal = game_.record(*pressMoveNo_);
+  return placeWordsOfBlock(removal.first.index) + QStringLiteral(" と ") +
+         placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") +
+         leftWords(blocksLeft());
+}
+
+void Form1::showHint() {
+  const bool known = game_.canHint();
+  game_.showHint();
+  if (known) {
+    const BlockPair pair = game_.hint();
+    announcer_->announce(block(pair.a), QStringLiteral("サーチ：") + placeWordsOfBlock(pair.a) +
+                                            QStringLiteral(" と ") + placeWordsOfBlock(pair.b) +
+                                            QStringLiteral("。"));
+    return;
+  }
+  const bool deadEnd = game_.dealt() && game_.canUndo() && !game_.clockRunning();
+  announcer_->announce(focusedControl(), deadEnd
+                                             ? QStringLiteral("サーチ：消せる組はもうありません。")
+                                             : QStringLiteral("サーチ：組をひとつ消すと使えます。"));
+}
+
+void Form1::undo() {
+  if (!game_.canUndo()) return;
+  const MoveRecord taken = game_.record(game_.moveNo() - 1);
+  game_.undo();
+  announcer_->announce(block(taken.first.index),
+                       QStringLiteral("１つ前に戻しました。") +
+                           placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
+                           placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
+                           leftWords(blocksLeft()));
+}
+
+void Form1::restart() {
+  if (!game_.canRestart()) return;
+  game_.restart();
+  announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
+                                             leftWords(blocksLeft()));
 }
 
 void Form1::markFormMenu() {
@@ -241,7 +347,12 @@ void Form1::showBlock(int index, const Text& expression, BlockForm form) {
   block(index)->showExpression(toQString(expression), form);
 }
 
-void Form1::hideBlock(int index) { block(index)->setVisible(false); }
+void Form1::hideBlock(int index) {
+  // Hidden with the focus, it would hand the focus to its neighbour in the
+  // tab order, and the screen reader would read that one out of turn.
+  if (block(index)->hasFocus()) announcer_->holdFocus();
+  block(index)->setVisible(false);
+}
 
 void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   auto shown = [this](int column, int row) {
@@ -249,8 +360,19 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
            block(blockIndex(column, row))->isVisible();
   };
   int column = columnOf(index), row = rowOf(index);
+  // At an edge the focus stays, and the block says so.
+  auto atEdge = [&] {
+    const QString edge = rowStep > 0     ? QStringLiteral("上")
+                         : rowStep < 0   ? QStringLiteral("下")
+                         : columnStep < 0 ? QStringLiteral("左")
+                                          : QStringLiteral("右");
+    announcer_->announce(block(index), edge + QStringLiteral("の端です。"));
+  };
   if (rowStep != 0) {
-    if (shown(column, row + rowStep)) block(blockIndex(column, row + rowStep))->setFocus();
+    if (shown(column, row + rowStep))
+      block(blockIndex(column, row + rowStep))->setFocus();
+    else
+      atEdge();
     return;
   }
   // Sideways: the nearest column that has blocks, at the same row or, in a
@@ -263,11 +385,21 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
       return;
     }
   }
+  atEdge();
 }
 
 void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
 void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
-void Form1::focusStartButton() { startButton_->setFocus(Qt::OtherFocusReason); }
+void Form1::focusStartButton() {
+  QString note;
+  if (pressMoveNo_) {  // after a removal
+    note = removalNote();
+    if (blocksLeft() > 0 && !game_.clockRunning())
+      note += QStringLiteral("消せる組はもうありません。時計は ") +
+              spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+  }
+  announcer_->announce(startButton_, note);
+}
 void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
 void Form1::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
@@ -288,6 +420,14 @@ void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
   // The exclamation mark is the warning icon.
   QMessageBox box(QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
+  // The box opens on the removal that ended the game; its button, which the
+  // screen reader reads with the box, tells that removal and a win's time.
+  if (pressMoveNo_) {
+    QString said = removalNote();
+    if (blocksLeft() == 0)
+      said += QStringLiteral("時間は ") + spokenTime(game_.elapsedSeconds()) + QStringLiteral(" です。");
+    box.button(QMessageBox::Ok)->setAccessibleDescription(said);
+  }
   box.exec();
 }
 

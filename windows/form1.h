@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/game.h"
 
@@ -17,6 +18,7 @@ namespace polkano {
 
 constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
 
+class Announcer;
 class BlockButton;
 class Form2;
 class Form3;
@@ -52,6 +54,17 @@ class Form1 final : public QMainWindow, private GameView {
   void openHelp();
   void endProgram();
   void placeOverMe(QWidget* window) const;
+  // The player's commands, each told to a screen reader when it is done.
+  void deal();
+  void tellDeal();
+  QWidget* focusedControl();  // where the focus stands in the window (the start button if nowhere)
+  void pickBlock(int index);
+  void showHint();
+  void undo();
+  void restart();
+  int blocksLeft() const;
+  // What the last removal took, from the record it left (slot moveNo at the press).
+  QString removalNote() const;
   // Arrow keys on a block: the focus goes to the neighbouring block shown.
   void moveBlockFocus(int index, int columnStep, int rowStep);
 
@@ -84,6 +97,10 @@ class Form1 final : public QMainWindow, private GameView {
   QPointer<Form2> help_;  // loaded on first use; gone after its close box
   QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
+  Announcer* announcer_ = nullptr;
+  // While a press on a block is handled: moveNo when it came, so that the
+  // removal it makes is found in that history slot.
+  std::optional<int16_t> pressMoveNo_;
 };
 
 }  // namespace polkano
