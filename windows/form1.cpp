@@ -119,9 +119,12 @@ void Form1::buildMenus() {
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
   };
-  auto addItem = [this](QMenu* menu, const char* name, const QString& caption) {
+  // The menu shows an item's key beside its caption; the caption itself stays as it is.
+  auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                        const QKeySequence& key = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
     return action;
   };
   auto addSeparator = [](QMenu* menu, const char* name) {
@@ -129,18 +132,17 @@ void Form1::buildMenus() {
   };
 
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
-  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this,
+  connect(addItem(m1, "m1a", QStringLiteral("開始"), Qt::CTRL | Qt::Key_N), &QAction::triggered, this,
           [this] { game_.dealNewGame(); });
-  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"));
+  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"), Qt::Key_F5);
   connect(restartItem_, &QAction::triggered, this, [this] { game_.restart(); });
   addSeparator(m1, "s1");
-  connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
+  connect(addItem(m1, "m1c", QStringLiteral("一覧"), Qt::CTRL | Qt::Key_H), &QAction::triggered, this,
           &Form1::openScoreList);
   addSeparator(m1, "s2");
-  connect(addItem(m1, "m1d", QStringLiteral("終了")), &QAction::triggered, this,
+  connect(addItem(m1, "m1d", QStringLiteral("終了"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
           &Form1::endProgram);
-  connect(m1, &QMenu::aboutToShow, this,
-          [this] { restartItem_->setEnabled(game_.canRestart()); });
+  connect(m1, &QMenu::aboutToShow, this, &Form1::applyStartMenuRule);
 
   QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
   for (int i = 0; i < kLevelCount; ++i) {
@@ -161,17 +163,38 @@ void Form1::buildMenus() {
   }
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
+  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::Key_H);
   connect(hintItem_, &QAction::triggered, this, [this] { game_.showHint(); });
-  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
+  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"), Qt::CTRL | Qt::Key_Z);
   connect(undoItem_, &QAction::triggered, this, [this] { game_.undo(); });
   addSeparator(m5, "s3");
-  connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
+  connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
           &Form1::openHelp);
-  connect(m5, &QMenu::aboutToShow, this, [this] {
-    hintItem_->setEnabled(game_.canHint());
-    undoItem_->setEnabled(game_.canUndo());
-  });
+  connect(m5, &QMenu::aboutToShow, this, &Form1::applyHelpMenuRules);
+
+  // A key obeys its item's enabling rule at the moment of the press, as the
+  // item does when its menu opens. Qt offers every key press to the focused
+  // widget as a ShortcutOverride just before it looks for a shortcut, so the
+  // rules are applied there (see eventFilter).
+  qApp->installEventFilter(this);
+}
+
+void Form1::applyStartMenuRule() { restartItem_->setEnabled(game_.canRestart()); }
+
+void Form1::applyHelpMenuRules() {
+  hintItem_->setEnabled(game_.canHint());
+  undoItem_->setEnabled(game_.canUndo());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      applyStartMenuRule();
+      applyHelpMenuRules();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::selectLevel(int levelIndex) {

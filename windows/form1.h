@@ -42,10 +42,14 @@ class Form1 final : public QMainWindow, private GameView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildControls();
   void buildMenus();
+  // The enabling rules of the items, applied when their menu opens and when their key is pressed.
+  void applyStartMenuRule();
+  void applyHelpMenuRules();
   void selectLevel(int levelIndex);  // 0..3, the index of kyu
   void selectForm(int formIndex);    // 0..4, the index of en
   void openScoreList();

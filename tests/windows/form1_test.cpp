@@ -141,6 +141,72 @@ class Form1Test : public QObject {
     QCOMPARE(seen, expected);
   }
 
+  // Each menu key does what its item does, and nothing while the item's
+  // rule would disable it at that moment, whatever the menu showed when it
+  // was last opened.
+  void menuKeysObeyTheirItemsRules_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("fires");
+    const QKeySequence deal(Qt::CTRL | Qt::Key_N), restart(Qt::Key_F5), undo(Qt::CTRL | Qt::Key_Z),
+        hint(Qt::Key_H), list(Qt::CTRL | Qt::Key_H), help(Qt::Key_F1), quit(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("開始 before a deal") << "m1a" << deal << "fresh" << true;
+    QTest::newRow("再開 right after a deal") << "m1b" << restart << "dealt" << false;
+    QTest::newRow("再開 after a removal") << "m1b" << restart << "removed" << true;
+    QTest::newRow("１つ前 right after a deal") << "m5b" << undo << "dealt" << false;
+    QTest::newRow("１つ前 after a removal") << "m5b" << undo << "removed" << true;
+    QTest::newRow("サーチ right after a deal") << "m5a" << hint << "dealt" << false;
+    QTest::newRow("サーチ after a removal") << "m5a" << hint << "removed" << true;
+    QTest::newRow("一覧 before a deal") << "m1c" << list << "fresh" << true;
+    QTest::newRow("説明 before a deal") << "m5c" << help << "fresh" << true;
+    QTest::newRow("終了 during a game") << "m1d" << quit << "removed" << true;
+  }
+  void menuKeysObeyTheirItemsRules() {
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, state);
+    QFETCH(bool, fires);
+    Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QCOMPARE(w.item(item)->shortcut(), key);  // shown beside the caption
+    auto openBothMenus = [&] {
+      w.openMenu("m1");
+      w.openMenu("m5");
+    };
+    if (state == "dealt") {  // the menus last opened while the items were enabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      w.pressBlock(0);
+      w.pressBlock(15);
+      openBothMenus();
+      w.button("Command1")->click();
+    } else if (state == "removed") {  // the menus last opened while they were disabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      openBothMenus();
+      w.pressBlock(0);
+      w.pressBlock(15);
+    }
+    const Game& game = w.form.game();
+    const int16_t moveBefore = game.moveNo();
+    QSignalSpy triggered(w.item(item), &QAction::triggered);
+    QTest::keySequence(&w.form, key);
+    QCOMPARE(triggered.count(), fires ? 1 : 0);
+    if (!fires) {
+      QCOMPARE(game.moveNo(), moveBefore);
+      for (int i = 0; i < kBlockCount; ++i) QVERIFY(!w.suu(i)->isUnderlined());
+      return;
+    }
+    // What the item does.
+    if (item == "m1a") QVERIFY(game.dealt() && w.timer()->isActive());
+    if (item == "m1b" || item == "m5b") QCOMPARE(game.moveNo(), 1);
+    if (item == "m1b") QVERIFY(w.suu(0)->isVisible() && w.suu(15)->isVisible());
+    if (item == "m5a") QVERIFY(w.suu(game.hint().a)->isUnderlined());
+    if (item == "m1c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
+    if (item == "m5c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
+    if (item == "m1d") QVERIFY(!w.form.isVisible());
+  }
+
   void levelSelection_data() {
     QTest::addColumn<int>("kyu");
     QTest::addColumn<QString>("caption");
