@@ -8,7 +8,8 @@ namespace polkano {
 BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), index_(index) {
   setObjectName(QStringLiteral("suu_%1").arg(index));
   setAutoDefault(false);
-  connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
+  connect(this, &QAbstractButton::clicked, this,
+          [this] { emit picked(index_, PressedBy::Keyboard); });
 }
 
 void BlockButton::showExpression(const QString& text, BlockForm form) {
@@ -47,7 +48,7 @@ void BlockButton::showWhatItIs() {
 // message box that opens meanwhile leaves no half-finished click behind.
 void BlockButton::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  emit picked(index_);
+  emit picked(index_, PressedBy::Mouse);
 }
 
 void BlockButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
@@ -56,7 +57,7 @@ void BlockButton::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Space:
       event->accept();
-      if (!event->isAutoRepeat()) emit picked(index_);
+      if (!event->isAutoRepeat()) emit picked(index_, PressedBy::Keyboard);
       return;
     case Qt::Key_Up:  // rows count upward from the bottom
       emit focusMoveAsked(index_, 0, 1);

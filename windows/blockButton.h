@@ -6,6 +6,10 @@
 
 namespace polkano {
 
+// How a block was pressed: by a mouse button, or from the keyboard (Space,
+// or a screen reader's press action).
+enum class PressedBy { Mouse, Keyboard };
+
 // One block of the stack. Any mouse button picks it on press, as does Space
 // when it has the focus; click() (an accessibility press) picks it too. The
 // arrow keys ask to move the focus to a neighbouring block.
@@ -27,7 +31,7 @@ class BlockButton final : public QPushButton {
   bool isUnderlined() const { return font().underline(); }
 
  signals:
-  void picked(int index);
+  void picked(int index, PressedBy by);
   void focusMoveAsked(int index, int columnStep, int rowStep);
 
  protected:

@@ -93,7 +93,10 @@ void Form1::buildControls() {
     button->setGeometry(kBlockLeft + column * kBlockWidth, kBlockTop - row * kBlockHeight,
                         kBlockWidth, kBlockHeight);
     button->setText(QStringLiteral(" %1").arg(index));
-    connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
+    connect(button, &BlockButton::picked, this, [this](int i, PressedBy by) {
+      lastPress_ = by;
+      game_.pressBlock(i);
+    });
     connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
     blocks_[static_cast<size_t>(index)] = button;
   }
@@ -290,7 +293,36 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
 
 void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
 void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
-void Form1::focusStartButton() { startButton_->setFocus(Qt::OtherFocusReason); }
+
+// After a mouse press the focus goes to the start button. A keyboard or
+// screen reader player stays in the grid: on the start button the next Space
+// would deal a new game and throw the position away.
+void Form1::placeFocusAfterRemoval(int pressedIndex) {
+  if (lastPress_ == PressedBy::Keyboard)
+    focusBlockNear(pressedIndex);
+  else
+    startButton_->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::focusBlockNear(int index) {
+  // Nearest by distance in cells; on a tie the same column first, then the
+  // lower and the left block.
+  BlockButton* nearest = nullptr;
+  int best = 0;
+  for (int i = 0; i < kBlockCount; ++i) {
+    if (!block(i)->isVisible()) continue;
+    const int dc = columnOf(i) - columnOf(index), dr = rowOf(i) - rowOf(index);
+    const int distance = (dc * dc + dr * dr) * 4 + (dc != 0 ? 1 : 0);
+    if (!nearest || distance < best) {
+      nearest = block(i);
+      best = distance;
+    }
+  }
+  if (nearest)
+    nearest->setFocus(Qt::OtherFocusReason);
+  else
+    startButton_->setFocus(Qt::OtherFocusReason);
+}
 void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
 void Form1::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.

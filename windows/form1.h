@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "windows/blockButton.h"
 
 class QAction;
 class QMenu;
@@ -17,7 +18,6 @@ namespace polkano {
 
 constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
 
-class BlockButton;
 class Form2;
 class Form3;
 class RecordFile;
@@ -36,6 +36,10 @@ class Form1 final : public QMainWindow, private GameView {
 
   // Clears the form check marks and checks en(exprForm).
   void markFormMenu();
+
+  // Gives the focus to the block shown at index, else to the nearest shown
+  // block, else (an empty board) to the start button.
+  void focusBlockNear(int index);
 
   // Where the score list keeps its record file (tests use a directory of their own).
   void setRecordDirectories(const QString& programDir, const QString& userDir);
@@ -64,7 +68,7 @@ class Form1 final : public QMainWindow, private GameView {
   void hideBlock(int index) override;
   void markWaitingPick(int index, bool on) override;
   void markHint(int index, bool on) override;
-  void focusStartButton() override;
+  void placeFocusAfterRemoval(int pressedIndex) override;
   void setFormCaption(const Text& caption) override;
   void setClockRunning(bool running) override;
   void showElapsed(int32_t seconds) override;
@@ -88,6 +92,7 @@ class Form1 final : public QMainWindow, private GameView {
   QPointer<Form2> help_;  // loaded on first use; gone after its close box
   QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
+  PressedBy lastPress_ = PressedBy::Mouse;  // how the block being handled was pressed
 };
 
 }  // namespace polkano

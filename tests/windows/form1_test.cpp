@@ -403,7 +403,55 @@ class Form1Test : public QObject {
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(w.form.game().moveNo(), 2);
-    QVERIFY(w.button("Command1")->hasFocus());
+  }
+
+  // After a removal a mouse player finds the focus on the start button; a
+  // keyboard or screen reader player keeps it in the grid, on the block that
+  // now stands where the second pick was, else the nearest one.
+  void focusAfterARemoval_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("pressedBy");
+    QTest::addColumn<int>("focused");  // a block index; -1 the start button
+    const QStringList fall = {"1 2 3", "-1 -2 -3"};
+    QTest::newRow("mouse") << fall << 0 << 15 << "mouse" << -1;
+    QTest::newRow("Space: the block fallen into its place") << fall << 0 << 15 << "Space" << 15;
+    QTest::newRow("press action: the block fallen into its place")
+        << fall << 15 << 0 << "press action" << 0;
+    QTest::newRow("Space at the top: the block below")
+        << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
+    QTest::newRow("Space in a closed column: the block moved in")
+        << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
+    QTest::newRow("Space clears the board: the start button")
+        << QStringList{"1", "-1"} << 0 << 15 << "Space" << -1;
+  }
+  void focusAfterARemoval() {
+    QFETCH(QStringList, columns);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, pressedBy);
+    QFETCH(int, focused);
+    Window w;
+    BoxAnswerer answerer;  // the win's message
+    std::vector<std::string> written;
+    for (const QString& c : columns) written.push_back(c.toStdString());
+    w.setUp(1, std::vector<std::string_view>(written.begin(), written.end()));
+    w.pressBlock(first);
+    w.button("Command5")->setFocus();  // away from where the focus must go
+    if (pressedBy == "mouse") {
+      w.pressBlock(second);
+    } else if (pressedBy == "Space") {
+      w.suu(second)->setFocus();
+      QTest::keyClick(w.suu(second), Qt::Key_Space);
+    } else {
+      QAccessible::queryAccessibleInterface(w.suu(second))
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(!w.suu(first)->isVisible() || w.form.game().moveNo() == 2);  // removed
+    QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
+    QTRY_COMPARE(w.form.focusWidget(), expected);
   }
 
   // Every text a deal can produce, in the weight it is shown in.
