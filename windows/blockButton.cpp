@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 
 namespace polkano {
 
@@ -20,6 +22,7 @@ void BlockButton::showExpression(const QString& text, BlockForm form) {
 }
 
 void BlockButton::setWaitingPick(bool on) {
+  if (on != waitingPick_) update();  // its frame
   waitingPick_ = on;
   showWhatItIs();
 }
@@ -41,6 +44,20 @@ void BlockButton::showWhatItIs() {
   if (waitingPick_) description += QStringLiteral("、選択中");
   if (hint_) description += QStringLiteral("、サーチで見つかったブロック");
   if (description != accessibleDescription()) setAccessibleDescription(description);
+}
+
+// Italic alone is hard to see: a waiting pick also gets a dark frame inside
+// its edge, unlike the focus frame.
+void BlockButton::paintEvent(QPaintEvent* event) {
+  QPushButton::paintEvent(event);
+  if (!waitingPick_) return;
+  QPainter painter(this);
+  const int width = std::max(2, height() / 11);  // 3 pixels on a block of 33
+  QPen pen(QColor(0, 0, 0), width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  const int inset = width / 2 + 2;
+  painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 // The pick happens on the press itself, for every mouse button; the button

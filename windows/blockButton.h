@@ -16,7 +16,7 @@ enum class PressedBy { Mouse, Keyboard };
 //
 // It is told what it is (its expression and form, a waiting pick, the hint)
 // and alone decides how that looks: an expanded form in bold, a waiting pick
-// in italic, the hint underlined, and the same in words for a screen reader.
+// in italic inside a dark frame, the hint underlined, and the same in words for a screen reader.
 class BlockButton final : public QPushButton {
   Q_OBJECT
  public:
@@ -39,6 +39,7 @@ class BlockButton final : public QPushButton {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The font marks and the screen reader's description, from what the block is.

@@ -392,6 +392,29 @@ class Form1Test : public QObject {
     QCOMPARE(w.values.searchUsed, 1);
   }
 
+  // A waiting pick shows a dark frame besides its italic, and loses both together.
+  void waitingPickIsFramed() {
+    Window w;
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
+    BlockButton* b = w.suu(0);
+    const QImage plain = b->grab().toImage();
+    w.pressBlock(0);
+    const QImage picked = b->grab().toImage();
+    QVERIFY(b->isItalic());
+    const QPoint onFrame(4 * plain.width() / 130, plain.height() / 2);
+    QCOMPARE(QColor(picked.pixel(onFrame)), QColor(Qt::black));
+    QVERIFY(QColor(plain.pixel(onFrame)) != QColor(Qt::black));
+    QVERIFY(w.form.grab().save(QStringLiteral("pick.png")));  // to look at
+    w.pressBlock(0);  // the same block again drops the pick
+    QVERIFY(!b->isItalic());
+    QCOMPARE(b->grab().toImage(), plain);
+    w.pressBlock(1);
+    w.pressBlock(16);  // a second pick ends it too
+    QVERIFY(!w.suu(1)->isItalic());
+    QCOMPARE(QColor(w.suu(1)->grab().toImage().pixel(onFrame)),
+             QColor(w.suu(16)->grab().toImage().pixel(onFrame)));
+  }
+
   void keyboardAndAccessibilityPressesPick() {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2 -3"});
