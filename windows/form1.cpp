@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -128,9 +129,12 @@ void Form1::buildMenus() {
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
   };
-  auto addItem = [this](QMenu* menu, const char* name, const QString& caption) {
+  // The menu shows an item's key beside its caption; the caption itself stays as it is.
+  auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                        const QKeySequence& key = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
     return action;
   };
   auto addSeparator = [](QMenu* menu, const char* name) {
@@ -138,17 +142,17 @@ void Form1::buildMenus() {
   };
 
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
-  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this, &Form1::deal);
-  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"));
+  connect(addItem(m1, "m1a", QStringLiteral("開始"), Qt::CTRL | Qt::Key_N), &QAction::triggered,
+          this, &Form1::deal);
+  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"), Qt::Key_F5);
   connect(restartItem_, &QAction::triggered, this, &Form1::restart);
   addSeparator(m1, "s1");
-  connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
+  connect(addItem(m1, "m1c", QStringLiteral("一覧"), Qt::CTRL | Qt::Key_H), &QAction::triggered, this,
           &Form1::openScoreList);
   addSeparator(m1, "s2");
-  connect(addItem(m1, "m1d", QStringLiteral("終了")), &QAction::triggered, this,
+  connect(addItem(m1, "m1d", QStringLiteral("終了"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
           &Form1::endProgram);
-  connect(m1, &QMenu::aboutToShow, this,
-          [this] { restartItem_->setEnabled(game_.canRestart()); });
+  connect(m1, &QMenu::aboutToShow, this, &Form1::applyStartMenuRule);
 
   QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
   for (int i = 0; i < kLevelCount; ++i) {
@@ -169,17 +173,48 @@ void Form1::buildMenus() {
   }
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
+  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::Key_H);
   connect(hintItem_, &QAction::triggered, this, &Form1::showHint);
-  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
+  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"), Qt::CTRL | Qt::Key_Z);
   connect(undoItem_, &QAction::triggered, this, &Form1::undo);
   addSeparator(m5, "s3");
-  connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
+  connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
           &Form1::openHelp);
-  connect(m5, &QMenu::aboutToShow, this, [this] {
-    hintItem_->setEnabled(game_.canHint());
-    undoItem_->setEnabled(game_.canUndo());
-  });
+  connect(m5, &QMenu::aboutToShow, this, &Form1::applyHelpMenuRules);
+
+  // A key obeys its item's enabling rule at the moment of the press, as the
+  // item does when its menu opens. Qt offers every key press to the focused
+  // widget as a ShortcutOverride just before it looks for a shortcut, so the
+  // rules are applied there (see eventFilter).
+  qApp->installEventFilter(this);
+}
+
+void Form1::applyStartMenuRule() { restartItem_->setEnabled(game_.canRestart()); }
+
+void Form1::applyHelpMenuRules() {
+  hintItem_->setEnabled(game_.canHint());
+  undoItem_->setEnabled(game_.canUndo());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      applyStartMenuRule();
+      applyHelpMenuRules();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The hint key does nothing while no hint is known (its item is disabled)
+// and comes here unused: the player hears that there is none.
+void Form1::keyPressEvent(QKeyEvent* event) {
+  if (!hintItem_->isEnabled() && QKeySequence(event->keyCombination()) == hintItem_->shortcut()) {
+    showHint();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void Form1::selectLevel(int levelIndex) {
@@ -232,7 +267,8 @@ void Form1::tellDeal() {
                        QStringLiteral("新しいゲームを配りました。") + leftWords(blocksLeft()));
 }
 
-void Form1::pickBlock(int index) {
+void Form1::pickBlock(int index, PressedBy by) {
+  lastPress_ = by;
   const int waiting = game_.waitingPick();
   const int before = blocksLeft();
   pressMoveNo_ = game_.moveNo();
@@ -252,6 +288,7 @@ void Form1::pickBlock(int index) {
 }
 
 QString Form1::removalNote() const {
+  if (!pressMoveNo_) return {};
   const MoveRecord& removal = game_.record(*pressMoveNo_);
   return placeWordsOfBlock(removal.first.index) + QStringLiteral(" と ") +
          placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") +
@@ -390,15 +427,38 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
 
 void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
 void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
-void Form1::focusStartButton() {
-  QString note;
-  if (pressMoveNo_) {  // after a removal
-    note = removalNote();
-    if (blocksLeft() > 0 && !game_.clockRunning())
-      note += QStringLiteral("消せる組はもうありません。時計は ") +
-              spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+
+// After a mouse press the focus goes to the start button. A keyboard or
+// screen reader player stays in the grid: on the start button the next Space
+// would deal a new game and throw the position away. The block that takes
+// the focus says what the removal took (and a dead end's stopped clock).
+void Form1::placeFocusAfterRemoval(int pressedIndex) {
+  QString note = removalNote();
+  if (blocksLeft() > 0 && !game_.clockRunning())
+    note += QStringLiteral("消せる組はもうありません。時計は ") +
+            spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+  announcer_->announce(lastPress_ == PressedBy::Keyboard ? blockNear(pressedIndex) : startButton_,
+                       note);
+}
+
+void Form1::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
+
+QWidget* Form1::blockNear(int index) const {
+  // Nearest by distance in cells; on a tie the same column first, then the
+  // lower and the left block.
+  BlockButton* nearest = nullptr;
+  int best = 0;
+  for (int i = 0; i < kBlockCount; ++i) {
+    if (!block(i)->isVisible()) continue;
+    const int dc = columnOf(i) - columnOf(index), dr = rowOf(i) - rowOf(index);
+    const int distance = (dc * dc + dr * dr) * 4 + (dc != 0 ? 1 : 0);
+    if (!nearest || distance < best) {
+      nearest = block(i);
+      best = distance;
+    }
   }
-  announcer_->announce(startButton_, note);
+  if (nearest) return nearest;
+  return startButton_;
 }
 void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
 void Form1::showElapsed(int32_t seconds) {

@@ -158,6 +158,72 @@ class Form1Test : public QObject {
     QCOMPARE(seen, expected);
   }
 
+  // Each menu key does what its item does, and nothing while the item's
+  // rule would disable it at that moment, whatever the menu showed when it
+  // was last opened.
+  void menuKeysObeyTheirItemsRules_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("fires");
+    const QKeySequence deal(Qt::CTRL | Qt::Key_N), restart(Qt::Key_F5), undo(Qt::CTRL | Qt::Key_Z),
+        hint(Qt::Key_H), list(Qt::CTRL | Qt::Key_H), help(Qt::Key_F1), quit(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("開始 before a deal") << "m1a" << deal << "fresh" << true;
+    QTest::newRow("再開 right after a deal") << "m1b" << restart << "dealt" << false;
+    QTest::newRow("再開 after a removal") << "m1b" << restart << "removed" << true;
+    QTest::newRow("１つ前 right after a deal") << "m5b" << undo << "dealt" << false;
+    QTest::newRow("１つ前 after a removal") << "m5b" << undo << "removed" << true;
+    QTest::newRow("サーチ right after a deal") << "m5a" << hint << "dealt" << false;
+    QTest::newRow("サーチ after a removal") << "m5a" << hint << "removed" << true;
+    QTest::newRow("一覧 before a deal") << "m1c" << list << "fresh" << true;
+    QTest::newRow("説明 before a deal") << "m5c" << help << "fresh" << true;
+    QTest::newRow("終了 during a game") << "m1d" << quit << "removed" << true;
+  }
+  void menuKeysObeyTheirItemsRules() {
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, state);
+    QFETCH(bool, fires);
+    Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QCOMPARE(w.item(item)->shortcut(), key);  // shown beside the caption
+    auto openBothMenus = [&] {
+      w.openMenu("m1");
+      w.openMenu("m5");
+    };
+    if (state == "dealt") {  // the menus last opened while the items were enabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      w.pressBlock(0);
+      w.pressBlock(15);
+      openBothMenus();
+      w.button("Command1")->click();
+    } else if (state == "removed") {  // the menus last opened while they were disabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      openBothMenus();
+      w.pressBlock(0);
+      w.pressBlock(15);
+    }
+    const Game& game = w.form.game();
+    const int16_t moveBefore = game.moveNo();
+    QSignalSpy triggered(w.item(item), &QAction::triggered);
+    QTest::keySequence(&w.form, key);
+    QCOMPARE(triggered.count(), fires ? 1 : 0);
+    if (!fires) {
+      QCOMPARE(game.moveNo(), moveBefore);
+      for (int i = 0; i < kBlockCount; ++i) QVERIFY(!w.suu(i)->isUnderlined());
+      return;
+    }
+    // What the item does.
+    if (item == "m1a") QVERIFY(game.dealt() && w.timer()->isActive());
+    if (item == "m1b" || item == "m5b") QCOMPARE(game.moveNo(), 1);
+    if (item == "m1b") QVERIFY(w.suu(0)->isVisible() && w.suu(15)->isVisible());
+    if (item == "m5a") QVERIFY(w.suu(game.hint().a)->isUnderlined());
+    if (item == "m1c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
+    if (item == "m5c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
+    if (item == "m1d") QVERIFY(!w.form.isVisible());
+  }
+
   void levelSelection_data() {
     QTest::addColumn<int>("kyu");
     QTest::addColumn<QString>("caption");
@@ -343,6 +409,29 @@ class Form1Test : public QObject {
     QCOMPARE(w.values.searchUsed, 1);
   }
 
+  // A waiting pick shows a dark frame besides its italic, and loses both together.
+  void waitingPickIsFramed() {
+    Window w;
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
+    BlockButton* b = w.suu(0);
+    const QImage plain = b->grab().toImage();
+    w.pressBlock(0);
+    const QImage picked = b->grab().toImage();
+    QVERIFY(b->isItalic());
+    const QPoint onFrame(4 * plain.width() / 130, plain.height() / 2);
+    QCOMPARE(QColor(picked.pixel(onFrame)), QColor(Qt::black));
+    QVERIFY(QColor(plain.pixel(onFrame)) != QColor(Qt::black));
+    QVERIFY(w.form.grab().save(QStringLiteral("pick.png")));  // to look at
+    w.pressBlock(0);  // the same block again drops the pick
+    QVERIFY(!b->isItalic());
+    QCOMPARE(b->grab().toImage(), plain);
+    w.pressBlock(1);
+    w.pressBlock(16);  // a second pick ends it too
+    QVERIFY(!w.suu(1)->isItalic());
+    QCOMPARE(QColor(w.suu(1)->grab().toImage().pixel(onFrame)),
+             QColor(w.suu(16)->grab().toImage().pixel(onFrame)));
+  }
+
   void keyboardAndAccessibilityPressesPick() {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2 -3"});
@@ -354,7 +443,55 @@ class Form1Test : public QObject {
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(w.form.game().moveNo(), 2);
-    QVERIFY(w.button("Command1")->hasFocus());
+  }
+
+  // After a removal a mouse player finds the focus on the start button; a
+  // keyboard or screen reader player keeps it in the grid, on the block that
+  // now stands where the second pick was, else the nearest one.
+  void focusAfterARemoval_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("pressedBy");
+    QTest::addColumn<int>("focused");  // a block index; -1 the start button
+    const QStringList fall = {"1 2 3", "-1 -2 -3"};
+    QTest::newRow("mouse") << fall << 0 << 15 << "mouse" << -1;
+    QTest::newRow("Space: the block fallen into its place") << fall << 0 << 15 << "Space" << 15;
+    QTest::newRow("press action: the block fallen into its place")
+        << fall << 15 << 0 << "press action" << 0;
+    QTest::newRow("Space at the top: the block below")
+        << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
+    QTest::newRow("Space in a closed column: the block moved in")
+        << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
+    QTest::newRow("Space clears the board: the start button")
+        << QStringList{"1", "-1"} << 0 << 15 << "Space" << -1;
+  }
+  void focusAfterARemoval() {
+    QFETCH(QStringList, columns);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, pressedBy);
+    QFETCH(int, focused);
+    Window w;
+    BoxAnswerer answerer;  // the win's message
+    std::vector<std::string> written;
+    for (const QString& c : columns) written.push_back(c.toStdString());
+    w.setUp(1, std::vector<std::string_view>(written.begin(), written.end()));
+    w.pressBlock(first);
+    w.button("Command5")->setFocus();  // away from where the focus must go
+    if (pressedBy == "mouse") {
+      w.pressBlock(second);
+    } else if (pressedBy == "Space") {
+      w.suu(second)->setFocus();
+      QTest::keyClick(w.suu(second), Qt::Key_Space);
+    } else {
+      QAccessible::queryAccessibleInterface(w.suu(second))
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(!w.suu(first)->isVisible() || w.form.game().moveNo() == 2);  // removed
+    QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
+    QTRY_COMPARE(w.form.focusWidget(), expected);
   }
 
   // Every text a deal can produce, in the weight it is shown in.
@@ -451,17 +588,20 @@ class Form1Test : public QObject {
     w.button("Command3")->click();  // no hint known yet
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
     space(0);
-    QCOMPARE(space(15), QStringLiteral("スタート：練習 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
-                                      "新しいゲームを配ります。"));
-    w.button("Command3")->click();
-    QVERIFY(heard(w).startsWith(QStringLiteral("F2 サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、")));
-    w.item(QStringLiteral("m5b"))->trigger();
-    QVERIFY(heard(w).startsWith(QStringLiteral(
+    // The focus stays in the grid, on the block now where the second pick was.
+    QCOMPARE(space(15), QStringLiteral("E2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+                                      "2列目 1段目、E 2、展開後の式"));
+    auto key = [&](QKeySequence k) {
+      QTest::keySequence(QApplication::focusWidget(), k);
+      return heard(w);
+    };
+    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F2 サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、")));
+    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral(
         "F1 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。1列目 1段目、")));
+    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F1 サーチ：組をひとつ消すと使えます。")));
     space(0);
     space(15);
-    w.item(QStringLiteral("m1b"))->trigger();
-    QVERIFY(heard(w).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
+    QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
   }
 
   void deadEndAndWinAreTold() {
@@ -482,9 +622,9 @@ class Form1Test : public QObject {
     QTRY_COMPARE(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"));
     QTest::keyClick(w.suu(17), Qt::Key_Space);
     QCOMPARE(okSays, QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"));
-    QCOMPARE(heard(w), QStringLiteral("スタート：練習 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
+    QCOMPARE(heard(w), QStringLiteral("F4 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
                                       "消せる組はもうありません。時計は 1分5秒 で止まりました。"
-                                      "新しいゲームを配ります。"));
+                                      "2列目 2段目、F 4、展開前の式"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
 
