@@ -359,6 +359,13 @@ void Form1::placeOverMe(QWidget* window) const {
 void Form1::openHelp() {
   if (!help_) {
     help_ = new Form2(this);
+    // Alt opens the menus; each item with a key of its own, as the menus show it.
+    QStringList keys = {QStringLiteral("Alt でメニュー")};
+    for (QAction* top : menuBar()->actions())
+      for (QAction* item : top->menu()->actions())
+        if (!item->shortcut().isEmpty())
+          keys << item->text() + QLatin1Char(' ') + item->shortcut().toString(QKeySequence::NativeText);
+    help_->describeKeys(keys.join(QStringLiteral("、")) + QStringLiteral("。"));
     placeOverMe(help_);
   }
   help_->show();
