@@ -13,7 +13,7 @@ class SilentView final : public GameView {
   void hideBlock(int) override {}
   void markWaitingPick(int, bool) override {}
   void markHint(int, bool) override {}
-  void focusStartButton() override {}
+  void placeFocusAfterRemoval(int) override {}
   void setFormCaption(const Text&) override {}
   void setClockRunning(bool) override {}
   void showElapsed(int32_t) override {}

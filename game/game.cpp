@@ -236,6 +236,7 @@ bool Game::isSecondPickRemovable() const {
 }
 
 void Game::removePair() {
+  const int pressedLast = pick2_.index;
   // In a shared column the upper block falls first, so the lower one stays put.
   if (pick1_.column == pick2_.column && pick1_.row < pick2_.row) std::swap(pick1_, pick2_);
   recordRemoval();
@@ -246,7 +247,7 @@ void Game::removePair() {
 
   refreshBoard();
   checkBoard();
-  view_.focusStartButton();
+  view_.placeFocusAfterRemoval(pressedLast);
 }
 
 void Game::recordRemoval() {

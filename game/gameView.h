@@ -29,7 +29,10 @@ class GameView {
   // One of the two blocks of the hint pair.
   virtual void markHint(int index, bool on) = 0;
 
-  virtual void focusStartButton() = 0;
+  // A removal is done (after its message and score list): the focus goes on
+  // from the block pressed last, whose index is given; the window decides
+  // where (the start button after a mouse press).
+  virtual void placeFocusAfterRemoval(int pressedIndex) = 0;
   virtual void setFormCaption(const Text& caption) = 0;  // the form button
   virtual void setClockRunning(bool running) = 0;
   virtual void showElapsed(int32_t seconds) = 0;  // the clock button

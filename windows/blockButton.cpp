@@ -2,13 +2,18 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "windows/spokenWords.h"
 
 namespace polkano {
 
 BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), index_(index) {
   setObjectName(QStringLiteral("suu_%1").arg(index));
   setAutoDefault(false);
-  connect(this, &QAbstractButton::clicked, this, [this] { emit picked(index_); });
+  connect(this, &QAbstractButton::clicked, this,
+          [this] { emit picked(index_, PressedBy::Keyboard); });
 }
 
 void BlockButton::showExpression(const QString& text, BlockForm form) {
@@ -19,6 +24,7 @@ void BlockButton::showExpression(const QString& text, BlockForm form) {
 }
 
 void BlockButton::setWaitingPick(bool on) {
+  if (on != waitingPick_) update();  // its frame
   waitingPick_ = on;
   showWhatItIs();
 }
@@ -35,11 +41,29 @@ void BlockButton::showWhatItIs() {
   f.setUnderline(hint_);
   if (f != font()) setFont(f);
   if (!showsExpression_) return;  // a numbered button before the first deal
-  QString description =
-      form_ == BlockForm::Expanded ? QStringLiteral("展開後の式") : QStringLiteral("展開前の式");
+  // Where it stands, the expression in words (the caption's "~" and signs
+  // are not read well), then the form and the marks.
+  QString description = placeWordsOfBlock(index_) + QStringLiteral("、") +
+                        spokenExpression(text()) + QStringLiteral("、") +
+                        (form_ == BlockForm::Expanded ? QStringLiteral("展開後の式")
+                                                      : QStringLiteral("展開前の式"));
   if (waitingPick_) description += QStringLiteral("、選択中");
   if (hint_) description += QStringLiteral("、サーチで見つかったブロック");
   if (description != accessibleDescription()) setAccessibleDescription(description);
+}
+
+// Italic alone is hard to see: a waiting pick also gets a dark frame inside
+// its edge, unlike the focus frame.
+void BlockButton::paintEvent(QPaintEvent* event) {
+  QPushButton::paintEvent(event);
+  if (!waitingPick_) return;
+  QPainter painter(this);
+  const int width = std::max(2, height() / 11);  // 3 pixels on a block of 33
+  QPen pen(QColor(0, 0, 0), width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  const int inset = width / 2 + 2;
+  painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
 // The pick happens on the press itself, for every mouse button; the button
@@ -47,7 +71,7 @@ void BlockButton::showWhatItIs() {
 // message box that opens meanwhile leaves no half-finished click behind.
 void BlockButton::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  emit picked(index_);
+  emit picked(index_, PressedBy::Mouse);
 }
 
 void BlockButton::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
@@ -56,7 +80,7 @@ void BlockButton::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Space:
       event->accept();
-      if (!event->isAutoRepeat()) emit picked(index_);
+      if (!event->isAutoRepeat()) emit picked(index_, PressedBy::Keyboard);
       return;
     case Qt::Key_Up:  // rows count upward from the bottom
       emit focusMoveAsked(index_, 0, 1);

@@ -6,13 +6,17 @@
 
 namespace polkano {
 
+// How a block was pressed: by a mouse button, or from the keyboard (Space,
+// or a screen reader's press action).
+enum class PressedBy { Mouse, Keyboard };
+
 // One block of the stack. Any mouse button picks it on press, as does Space
 // when it has the focus; click() (an accessibility press) picks it too. The
 // arrow keys ask to move the focus to a neighbouring block.
 //
 // It is told what it is (its expression and form, a waiting pick, the hint)
 // and alone decides how that looks: an expanded form in bold, a waiting pick
-// in italic, the hint underlined, and the same in words for a screen reader.
+// in italic inside a dark frame, the hint underlined, and the same in words for a screen reader.
 class BlockButton final : public QPushButton {
   Q_OBJECT
  public:
@@ -27,7 +31,7 @@ class BlockButton final : public QPushButton {
   bool isUnderlined() const { return font().underline(); }
 
  signals:
-  void picked(int index);
+  void picked(int index, PressedBy by);
   void focusMoveAsked(int index, int columnStep, int rowStep);
 
  protected:
@@ -35,6 +39,7 @@ class BlockButton final : public QPushButton {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // The font marks and the screen reader's description, from what the block is.

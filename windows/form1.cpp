@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,11 +13,13 @@
 #include <QTimer>
 
 #include "shared/timeText.h"
+#include "windows/announcer.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/qtext.h"
+#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -81,8 +84,13 @@ void Form1::buildControls() {
   formButton_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
   clockButton_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
   quitButton_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
-  connect(startButton_, &QPushButton::clicked, this, [this] { game_.dealNewGame(); });
-  connect(formButton_, &QPushButton::clicked, this, [this] { game_.showHint(); });
+  // What the buttons do, for a screen reader; their captions say something else.
+  startButton_->setAccessibleDescription(QStringLiteral("新しいゲームを配ります。"));
+  formButton_->setAccessibleDescription(QStringLiteral("サーチ：消せるブロックを表示します。"));
+  clockButton_->setAccessibleDescription(QStringLiteral("成績一覧を開きます。"));
+  quitButton_->setAccessibleDescription(QStringLiteral("ゲームを終わります。"));
+  connect(startButton_, &QPushButton::clicked, this, &Form1::deal);
+  connect(formButton_, &QPushButton::clicked, this, &Form1::showHint);
   connect(clockButton_, &QPushButton::clicked, this, &Form1::openScoreList);
   connect(quitButton_, &QPushButton::clicked, this, &Form1::endProgram);
 
@@ -93,7 +101,7 @@ void Form1::buildControls() {
     button->setGeometry(kBlockLeft + column * kBlockWidth, kBlockTop - row * kBlockHeight,
                         kBlockWidth, kBlockHeight);
     button->setText(QStringLiteral(" %1").arg(index));
-    connect(button, &BlockButton::picked, this, [this](int i) { game_.pressBlock(i); });
+    connect(button, &BlockButton::picked, this, &Form1::pickBlock);
     connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
     blocks_[static_cast<size_t>(index)] = button;
   }
@@ -107,6 +115,8 @@ void Form1::buildControls() {
   }
   QWidget::setTabOrder(previous, quitButton_);
 
+  announcer_ = new Announcer(client, startButton_);
+
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(QStringLiteral("Timer1"));
   connect(clockTimer_, &QTimer::timeout, this, [this] { game_.tick(); });
@@ -119,9 +129,12 @@ void Form1::buildMenus() {
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
   };
-  auto addItem = [this](QMenu* menu, const char* name, const QString& caption) {
+  // The menu shows an item's key beside its caption; the caption itself stays as it is.
+  auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
+                        const QKeySequence& key = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
     return action;
   };
   auto addSeparator = [](QMenu* menu, const char* name) {
@@ -129,18 +142,17 @@ void Form1::buildMenus() {
   };
 
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
-  connect(addItem(m1, "m1a", QStringLiteral("開始")), &QAction::triggered, this,
-          [this] { game_.dealNewGame(); });
-  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"));
-  connect(restartItem_, &QAction::triggered, this, [this] { game_.restart(); });
+  connect(addItem(m1, "m1a", QStringLiteral("開始"), Qt::CTRL | Qt::Key_N), &QAction::triggered,
+          this, &Form1::deal);
+  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"), Qt::Key_F5);
+  connect(restartItem_, &QAction::triggered, this, &Form1::restart);
   addSeparator(m1, "s1");
-  connect(addItem(m1, "m1c", QStringLiteral("一覧")), &QAction::triggered, this,
+  connect(addItem(m1, "m1c", QStringLiteral("一覧"), Qt::CTRL | Qt::Key_H), &QAction::triggered, this,
           &Form1::openScoreList);
   addSeparator(m1, "s2");
-  connect(addItem(m1, "m1d", QStringLiteral("終了")), &QAction::triggered, this,
+  connect(addItem(m1, "m1d", QStringLiteral("終了"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
           &Form1::endProgram);
-  connect(m1, &QMenu::aboutToShow, this,
-          [this] { restartItem_->setEnabled(game_.canRestart()); });
+  connect(m1, &QMenu::aboutToShow, this, &Form1::applyStartMenuRule);
 
   QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
   for (int i = 0; i < kLevelCount; ++i) {
@@ -161,29 +173,160 @@ void Form1::buildMenus() {
   }
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"));
-  connect(hintItem_, &QAction::triggered, this, [this] { game_.showHint(); });
-  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"));
-  connect(undoItem_, &QAction::triggered, this, [this] { game_.undo(); });
+  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::Key_H);
+  connect(hintItem_, &QAction::triggered, this, &Form1::showHint);
+  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"), Qt::CTRL | Qt::Key_Z);
+  connect(undoItem_, &QAction::triggered, this, &Form1::undo);
   addSeparator(m5, "s3");
-  connect(addItem(m5, "m5c", QStringLiteral("説明")), &QAction::triggered, this,
+  connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
           &Form1::openHelp);
-  connect(m5, &QMenu::aboutToShow, this, [this] {
-    hintItem_->setEnabled(game_.canHint());
-    undoItem_->setEnabled(game_.canUndo());
-  });
+  connect(m5, &QMenu::aboutToShow, this, &Form1::applyHelpMenuRules);
+
+  // A key obeys its item's enabling rule at the moment of the press, as the
+  // item does when its menu opens. Qt offers every key press to the focused
+  // widget as a ShortcutOverride just before it looks for a shortcut, so the
+  // rules are applied there (see eventFilter).
+  qApp->installEventFilter(this);
+}
+
+void Form1::applyStartMenuRule() { restartItem_->setEnabled(game_.canRestart()); }
+
+void Form1::applyHelpMenuRules() {
+  hintItem_->setEnabled(game_.canHint());
+  undoItem_->setEnabled(game_.canUndo());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      applyStartMenuRule();
+      applyHelpMenuRules();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// The hint key does nothing while no hint is known (its item is disabled)
+// and comes here unused: the player hears that there is none.
+void Form1::keyPressEvent(QKeyEvent* event) {
+  if (!hintItem_->isEnabled() && QKeySequence(event->keyCombination()) == hintItem_->shortcut()) {
+    showHint();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void Form1::selectLevel(int levelIndex) {
   for (QAction* item : levelItems_) item->setChecked(false);
   startButton_->setText(QString::fromStdU32String(kStartCaptions[levelIndex]));
   levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
+  const bool deals = levelIndex + 1 != values_.level;
   game_.selectLevel(levelIndex + 1);
+  if (deals) tellDeal();
 }
 
 void Form1::selectForm(int formIndex) {
-  game_.selectForm(formIndex);  // deals when the form changed
+  const bool deals = formIndex != values_.exprForm;
+  game_.selectForm(formIndex);
   markFormMenu();
+  if (deals) tellDeal();
+}
+
+// ---- The player's commands, as a screen reader hears them --------------------
+//
+// Each says what it did on the widget that has the focus afterwards (see
+// Announcer); a block's own description then says where it stands and what
+// it shows.
+
+QWidget* Form1::focusedControl() {
+  QWidget* here = focusWidget();
+  if (!here || here == announcer_->silentWidget() || !centralWidget()->isAncestorOf(here))
+    return startButton_;
+  return here;
+}
+
+int Form1::blocksLeft() const {
+  int blocks = 0;
+  walkPlayArea(game_.rowCount(), [&](int column, int row) {
+    const int16_t code = game_.cell(column, row).code;
+    if (code != EMPTY && code != 0) ++blocks;
+  });
+  return blocks;
+}
+
+static QString leftWords(int blocks) { return QStringLiteral("残り %1 個。").arg(blocks); }
+
+void Form1::deal() {
+  game_.dealNewGame();
+  tellDeal();
+}
+
+void Form1::tellDeal() {
+  announcer_->announce(focusedControl(),
+                       QStringLiteral("新しいゲームを配りました。") + leftWords(blocksLeft()));
+}
+
+void Form1::pickBlock(int index, PressedBy by) {
+  lastPress_ = by;
+  const int waiting = game_.waitingPick();
+  const int before = blocksLeft();
+  pressMoveNo_ = game_.moveNo();
+  game_.pressBlock(index);
+  pressMoveNo_.reset();
+  if (blocksLeft() != before) return;  // a removal: told where the focus went after it
+  QString note;
+  if (waiting == kNoBlock) {
+    if (game_.waitingPick() != index) return;  // not a pick (before the first deal)
+    note = QStringLiteral("選択しました。");
+  } else if (waiting == index) {
+    note = QStringLiteral("選択を取り消しました。");
+  } else {
+    note = placeWordsOfBlock(waiting) + QStringLiteral(" とは消せません。選択を取り消しました。");
+  }
+  announcer_->announce(block(index), note);
+}
+
+QString Form1::removalNote() const {
+  if (!pressMoveNo_) return {};
+  const MoveRecord& removal = game_.record(*pressMoveNo_);
+  return placeWordsOfBlock(removal.first.index) + QStringLiteral(" と ") +
+         placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") +
+         leftWords(blocksLeft());
+}
+
+void Form1::showHint() {
+  const bool known = game_.canHint();
+  game_.showHint();
+  if (known) {
+    const BlockPair pair = game_.hint();
+    announcer_->announce(block(pair.a), QStringLiteral("サーチ：") + placeWordsOfBlock(pair.a) +
+                                            QStringLiteral(" と ") + placeWordsOfBlock(pair.b) +
+                                            QStringLiteral("。"));
+    return;
+  }
+  const bool deadEnd = game_.dealt() && game_.canUndo() && !game_.clockRunning();
+  announcer_->announce(focusedControl(), deadEnd
+                                             ? QStringLiteral("サーチ：消せる組はもうありません。")
+                                             : QStringLiteral("サーチ：組をひとつ消すと使えます。"));
+}
+
+void Form1::undo() {
+  if (!game_.canUndo()) return;
+  const MoveRecord taken = game_.record(game_.moveNo() - 1);
+  game_.undo();
+  announcer_->announce(block(taken.first.index),
+                       QStringLiteral("１つ前に戻しました。") +
+                           placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
+                           placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
+                           leftWords(blocksLeft()));
+}
+
+void Form1::restart() {
+  if (!game_.canRestart()) return;
+  game_.restart();
+  announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
+                                             leftWords(blocksLeft()));
 }
 
 void Form1::markFormMenu() {
@@ -216,6 +359,13 @@ void Form1::placeOverMe(QWidget* window) const {
 void Form1::openHelp() {
   if (!help_) {
     help_ = new Form2(this);
+    // Alt opens the menus; each item with a key of its own, as the menus show it.
+    QStringList keys = {QStringLiteral("Alt でメニュー")};
+    for (QAction* top : menuBar()->actions())
+      for (QAction* item : top->menu()->actions())
+        if (!item->shortcut().isEmpty())
+          keys << item->text() + QLatin1Char(' ') + item->shortcut().toString(QKeySequence::NativeText);
+    help_->describeKeys(keys.join(QStringLiteral("、")) + QStringLiteral("。"));
     placeOverMe(help_);
   }
   help_->show();
@@ -241,7 +391,12 @@ void Form1::showBlock(int index, const Text& expression, BlockForm form) {
   block(index)->showExpression(toQString(expression), form);
 }
 
-void Form1::hideBlock(int index) { block(index)->setVisible(false); }
+void Form1::hideBlock(int index) {
+  // Hidden with the focus, it would hand the focus to its neighbour in the
+  // tab order, and the screen reader would read that one out of turn.
+  if (block(index)->hasFocus()) announcer_->holdFocus();
+  block(index)->setVisible(false);
+}
 
 void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   auto shown = [this](int column, int row) {
@@ -249,8 +404,19 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
            block(blockIndex(column, row))->isVisible();
   };
   int column = columnOf(index), row = rowOf(index);
+  // At an edge the focus stays, and the block says so.
+  auto atEdge = [&] {
+    const QString edge = rowStep > 0     ? QStringLiteral("上")
+                         : rowStep < 0   ? QStringLiteral("下")
+                         : columnStep < 0 ? QStringLiteral("左")
+                                          : QStringLiteral("右");
+    announcer_->announce(block(index), edge + QStringLiteral("の端です。"));
+  };
   if (rowStep != 0) {
-    if (shown(column, row + rowStep)) block(blockIndex(column, row + rowStep))->setFocus();
+    if (shown(column, row + rowStep))
+      block(blockIndex(column, row + rowStep))->setFocus();
+    else
+      atEdge();
     return;
   }
   // Sideways: the nearest column that has blocks, at the same row or, in a
@@ -263,11 +429,44 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
       return;
     }
   }
+  atEdge();
 }
 
 void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
 void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
-void Form1::focusStartButton() { startButton_->setFocus(Qt::OtherFocusReason); }
+
+// After a mouse press the focus goes to the start button. A keyboard or
+// screen reader player stays in the grid: on the start button the next Space
+// would deal a new game and throw the position away. The block that takes
+// the focus says what the removal took (and a dead end's stopped clock).
+void Form1::placeFocusAfterRemoval(int pressedIndex) {
+  QString note = removalNote();
+  if (blocksLeft() > 0 && !game_.clockRunning())
+    note += QStringLiteral("消せる組はもうありません。時計は ") +
+            spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+  announcer_->announce(lastPress_ == PressedBy::Keyboard ? blockNear(pressedIndex) : startButton_,
+                       note);
+}
+
+void Form1::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
+
+QWidget* Form1::blockNear(int index) const {
+  // Nearest by distance in cells; on a tie the same column first, then the
+  // lower and the left block.
+  BlockButton* nearest = nullptr;
+  int best = 0;
+  for (int i = 0; i < kBlockCount; ++i) {
+    if (!block(i)->isVisible()) continue;
+    const int dc = columnOf(i) - columnOf(index), dr = rowOf(i) - rowOf(index);
+    const int distance = (dc * dc + dr * dr) * 4 + (dc != 0 ? 1 : 0);
+    if (!nearest || distance < best) {
+      nearest = block(i);
+      best = distance;
+    }
+  }
+  if (nearest) return nearest;
+  return startButton_;
+}
 void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
 void Form1::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
@@ -288,6 +487,14 @@ void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
   // The exclamation mark is the warning icon.
   QMessageBox box(QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("messageBox"));
+  // The box opens on the removal that ended the game; its button, which the
+  // screen reader reads with the box, tells that removal and a win's time.
+  if (pressMoveNo_) {
+    QString said = removalNote();
+    if (blocksLeft() == 0)
+      said += QStringLiteral("時間は ") + spokenTime(game_.elapsedSeconds()) + QStringLiteral(" です。");
+    box.button(QMessageBox::Ok)->setAccessibleDescription(said);
+  }
   box.exec();
 }
 

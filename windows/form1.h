@@ -5,8 +5,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/game.h"
+#include "windows/blockButton.h"
 
 class QAction;
 class QMenu;
@@ -17,7 +19,7 @@ namespace polkano {
 
 constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
 
-class BlockButton;
+class Announcer;
 class Form2;
 class Form3;
 class RecordFile;
@@ -37,21 +39,42 @@ class Form1 final : public QMainWindow, private GameView {
   // Clears the form check marks and checks en(exprForm).
   void markFormMenu();
 
+  // Gives the focus to the block shown at index, else to the nearest shown
+  // block, else (an empty board) to the start button.
+  void focusBlockNear(int index);
+
   // Where the score list keeps its record file (tests use a directory of their own).
   void setRecordDirectories(const QString& programDir, const QString& userDir);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildControls();
   void buildMenus();
+  // The enabling rules of the items, applied when their menu opens and when their key is pressed.
+  void applyStartMenuRule();
+  void applyHelpMenuRules();
   void selectLevel(int levelIndex);  // 0..3, the index of kyu
   void selectForm(int formIndex);    // 0..4, the index of en
   void openScoreList();
   void openHelp();
   void endProgram();
   void placeOverMe(QWidget* window) const;
+  // The player's commands, each told to a screen reader when it is done.
+  void deal();
+  void tellDeal();
+  QWidget* focusedControl();  // where the focus stands in the window (the start button if nowhere)
+  void pickBlock(int index, PressedBy by);
+  void showHint();
+  void undo();
+  void restart();
+  int blocksLeft() const;
+  QWidget* blockNear(int index) const;  // the block focusBlockNear gives the focus to
+  // What the last removal took, from the record it left (slot moveNo at the press).
+  QString removalNote() const;
   // Arrow keys on a block: the focus goes to the neighbouring block shown.
   void moveBlockFocus(int index, int columnStep, int rowStep);
 
@@ -60,7 +83,7 @@ class Form1 final : public QMainWindow, private GameView {
   void hideBlock(int index) override;
   void markWaitingPick(int index, bool on) override;
   void markHint(int index, bool on) override;
-  void focusStartButton() override;
+  void placeFocusAfterRemoval(int pressedIndex) override;
   void setFormCaption(const Text& caption) override;
   void setClockRunning(bool running) override;
   void showElapsed(int32_t seconds) override;
@@ -84,6 +107,11 @@ class Form1 final : public QMainWindow, private GameView {
   QPointer<Form2> help_;  // loaded on first use; gone after its close box
   QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
+  Announcer* announcer_ = nullptr;
+  // While a press on a block is handled: how it came and moveNo then, so
+  // that the removal it makes is found in that history slot.
+  PressedBy lastPress_ = PressedBy::Mouse;
+  std::optional<int16_t> pressMoveNo_;
 };
 
 }  // namespace polkano

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+
+class QLabel;
 
 namespace polkano {
 
@@ -10,6 +13,12 @@ class Form2 final : public QWidget {
   Q_OBJECT
  public:
   explicit Form2(QWidget* parent = nullptr);
+
+  // The menu keys, told with the paragraph that names the commands.
+  void describeKeys(const QString& keys);
+
+ private:
+  std::array<QLabel*, 3> paragraphs_{};
 };
 
 }  // namespace polkano

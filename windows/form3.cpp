@@ -10,6 +10,7 @@
 #include "shared/timeText.h"
 #include "windows/fonts.h"
 #include "windows/qtext.h"
+#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -161,10 +162,44 @@ void Form3::load() {
   formLabel_->setText(toQString(formLabel(values_.exprForm)));
   showTopFive(records);
   showOwnBest();
+  describeForScreenReader();
   if (asksName())
     nameBox_->setFocus(Qt::OtherFocusReason);
   else
     backButton_->setFocus(Qt::OtherFocusReason);
+}
+
+// The labels stand in columns that a screen reader reads out of order, so
+// the control that has the focus on opening reads the whole list, a row at
+// a time; the name box is named by its prompt, so that the rank comes first.
+void Form3::describeForScreenReader() {
+  auto timeWords = [](const QString& shown) {
+    const QStringList parts = shown.trimmed().split(QLatin1Char(':'));
+    if (parts.size() != 3) return shown;
+    return spokenTime(parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt());
+  };
+  QStringList rows;
+  for (int i = 0; i < kRanksPerCategory; ++i) {
+    const auto n = static_cast<size_t>(i);
+    const QString name = nameLabels_[n]->text();
+    const QString time = timeLabels_[n]->text();
+    rows << (name.isEmpty() && time.trimmed() == timeLabel(kFreeTime)
+                 ? QStringLiteral("%1位 なし").arg(i + 1)
+                 : QStringLiteral("%1位 %2 %3").arg(i + 1).arg(name, timeWords(time)));
+  }
+  QStringList own;
+  for (int i = 0; i < kOwnBestRanks; ++i)
+    own << QStringLiteral("%1位 %2").arg(i + 1).arg(
+               timeWords(ownTimeLabels_[static_cast<size_t>(i)]->text()));
+  const QString list =
+      QStringLiteral("今回の記録 %1。").arg(timeWords(thisTimeLabel_->text())) +
+      QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +
+      rows.join(QStringLiteral("、")) + QStringLiteral("。あなたの記録：") +
+      own.join(QStringLiteral("、")) + QStringLiteral("。");
+  promptLabel_->setBuddy(nameBox_);
+  nameBox_->setAccessibleName(promptLabel_->text());
+  nameBox_->setAccessibleDescription(list);
+  backButton_->setAccessibleDescription(asksName() ? QStringLiteral("名前を残して閉じます。") : list);
 }
 
 bool Form3::isRanked() const { return isRankedCategory(category_); }

@@ -40,6 +40,7 @@ class Form3 final : public QWidget {
   void showPrompt();
   void showTopFive(const RecordSlots& records);
   void showOwnBest();
+  void describeForScreenReader();
   bool isRanked() const;  // the level keeps records (not the practice level)
   bool asksName() const;  // the new time entered a file that can be written
   void back();

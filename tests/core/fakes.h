@@ -62,7 +62,10 @@ class FakeView final : public GameView {
   void hideBlock(int i) override { button(i).visible = false; }
   void markWaitingPick(int i, bool on) override { button(i).waitingPick = on; }
   void markHint(int i, bool on) override { button(i).hint = on; }
-  void focusStartButton() override { events.push_back("focus"); }
+  void placeFocusAfterRemoval(int pressedIndex) override {
+    events.push_back("focus");
+    focusFrom = pressedIndex;
+  }
   void setFormCaption(const Text& c) override { formCaption = c; }
   void showElapsed(int32_t seconds) override { shownSeconds = seconds; }
   void setClockRunning(bool running) override {
@@ -102,6 +105,7 @@ class FakeView final : public GameView {
   std::vector<Message> messages;
   Text formCaption;
   int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
+  int focusFrom = -1;  // the block pressed last of the last removal
   bool clockRunning = false;
   std::function<void()> onMessage;
 };

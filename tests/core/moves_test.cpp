@@ -117,6 +117,7 @@ TEST_F(MovesTest, PairsInLineAreRemovedAndBlocksFall) {
     EXPECT_EQ(game.record(1), tc.record);
     EXPECT_EQ(game.moveNo(), 2);
     EXPECT_EQ(view.events.back(), "focus");
+    EXPECT_EQ(view.focusFrom, blockIndex(tc.c2, tc.r2));  // the block pressed last, even when upper
 
     game.undo();
     for (int c = 0; c < kGridColumns; ++c)

@@ -59,6 +59,23 @@ struct Window {
   Form1 form;
 };
 
+QString accessible(QWidget* widget, QAccessible::Text what) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->text(what) : QStringLiteral("<none>");
+}
+
+// What a screen reader reads when the focus has settled: the focused
+// widget's name and description (a step of the focus away and back first).
+QString heard(Window& w) {
+  QWidget* silent = w.form.findChild<QWidget*>(QStringLiteral("silentStep"));
+  QTest::qWait(1);
+  if (!QTest::qWaitFor([&] { return w.form.focusWidget() != silent; }, 2000))
+    return QStringLiteral("<the focus stayed away>");
+  QWidget* here = w.form.focusWidget();
+  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') +
+         accessible(here, QAccessible::Description);
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -139,6 +156,72 @@ class Form1Test : public QObject {
       seen << parts.join(QLatin1Char('|'));
     }
     QCOMPARE(seen, expected);
+  }
+
+  // Each menu key does what its item does, and nothing while the item's
+  // rule would disable it at that moment, whatever the menu showed when it
+  // was last opened.
+  void menuKeysObeyTheirItemsRules_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("fires");
+    const QKeySequence deal(Qt::CTRL | Qt::Key_N), restart(Qt::Key_F5), undo(Qt::CTRL | Qt::Key_Z),
+        hint(Qt::Key_H), list(Qt::CTRL | Qt::Key_H), help(Qt::Key_F1), quit(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("開始 before a deal") << "m1a" << deal << "fresh" << true;
+    QTest::newRow("再開 right after a deal") << "m1b" << restart << "dealt" << false;
+    QTest::newRow("再開 after a removal") << "m1b" << restart << "removed" << true;
+    QTest::newRow("１つ前 right after a deal") << "m5b" << undo << "dealt" << false;
+    QTest::newRow("１つ前 after a removal") << "m5b" << undo << "removed" << true;
+    QTest::newRow("サーチ right after a deal") << "m5a" << hint << "dealt" << false;
+    QTest::newRow("サーチ after a removal") << "m5a" << hint << "removed" << true;
+    QTest::newRow("一覧 before a deal") << "m1c" << list << "fresh" << true;
+    QTest::newRow("説明 before a deal") << "m5c" << help << "fresh" << true;
+    QTest::newRow("終了 during a game") << "m1d" << quit << "removed" << true;
+  }
+  void menuKeysObeyTheirItemsRules() {
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, state);
+    QFETCH(bool, fires);
+    Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QCOMPARE(w.item(item)->shortcut(), key);  // shown beside the caption
+    auto openBothMenus = [&] {
+      w.openMenu("m1");
+      w.openMenu("m5");
+    };
+    if (state == "dealt") {  // the menus last opened while the items were enabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      w.pressBlock(0);
+      w.pressBlock(15);
+      openBothMenus();
+      w.button("Command1")->click();
+    } else if (state == "removed") {  // the menus last opened while they were disabled
+      w.setUp(1, {"1 2 3", "-1 -2 -3"});
+      openBothMenus();
+      w.pressBlock(0);
+      w.pressBlock(15);
+    }
+    const Game& game = w.form.game();
+    const int16_t moveBefore = game.moveNo();
+    QSignalSpy triggered(w.item(item), &QAction::triggered);
+    QTest::keySequence(&w.form, key);
+    QCOMPARE(triggered.count(), fires ? 1 : 0);
+    if (!fires) {
+      QCOMPARE(game.moveNo(), moveBefore);
+      for (int i = 0; i < kBlockCount; ++i) QVERIFY(!w.suu(i)->isUnderlined());
+      return;
+    }
+    // What the item does.
+    if (item == "m1a") QVERIFY(game.dealt() && w.timer()->isActive());
+    if (item == "m1b" || item == "m5b") QCOMPARE(game.moveNo(), 1);
+    if (item == "m1b") QVERIFY(w.suu(0)->isVisible() && w.suu(15)->isVisible());
+    if (item == "m5a") QVERIFY(w.suu(game.hint().a)->isUnderlined());
+    if (item == "m1c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
+    if (item == "m5c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
+    if (item == "m1d") QVERIFY(!w.form.isVisible());
   }
 
   void levelSelection_data() {
@@ -326,6 +409,29 @@ class Form1Test : public QObject {
     QCOMPARE(w.values.searchUsed, 1);
   }
 
+  // A waiting pick shows a dark frame besides its italic, and loses both together.
+  void waitingPickIsFramed() {
+    Window w;
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
+    BlockButton* b = w.suu(0);
+    const QImage plain = b->grab().toImage();
+    w.pressBlock(0);
+    const QImage picked = b->grab().toImage();
+    QVERIFY(b->isItalic());
+    const QPoint onFrame(4 * plain.width() / 130, plain.height() / 2);
+    QCOMPARE(QColor(picked.pixel(onFrame)), QColor(Qt::black));
+    QVERIFY(QColor(plain.pixel(onFrame)) != QColor(Qt::black));
+    QVERIFY(w.form.grab().save(QStringLiteral("pick.png")));  // to look at
+    w.pressBlock(0);  // the same block again drops the pick
+    QVERIFY(!b->isItalic());
+    QCOMPARE(b->grab().toImage(), plain);
+    w.pressBlock(1);
+    w.pressBlock(16);  // a second pick ends it too
+    QVERIFY(!w.suu(1)->isItalic());
+    QCOMPARE(QColor(w.suu(1)->grab().toImage().pixel(onFrame)),
+             QColor(w.suu(16)->grab().toImage().pixel(onFrame)));
+  }
+
   void keyboardAndAccessibilityPressesPick() {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2 -3"});
@@ -337,7 +443,55 @@ class Form1Test : public QObject {
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(w.form.game().moveNo(), 2);
-    QVERIFY(w.button("Command1")->hasFocus());
+  }
+
+  // After a removal a mouse player finds the focus on the start button; a
+  // keyboard or screen reader player keeps it in the grid, on the block that
+  // now stands where the second pick was, else the nearest one.
+  void focusAfterARemoval_data() {
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("pressedBy");
+    QTest::addColumn<int>("focused");  // a block index; -1 the start button
+    const QStringList fall = {"1 2 3", "-1 -2 -3"};
+    QTest::newRow("mouse") << fall << 0 << 15 << "mouse" << -1;
+    QTest::newRow("Space: the block fallen into its place") << fall << 0 << 15 << "Space" << 15;
+    QTest::newRow("press action: the block fallen into its place")
+        << fall << 15 << 0 << "press action" << 0;
+    QTest::newRow("Space at the top: the block below")
+        << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
+    QTest::newRow("Space in a closed column: the block moved in")
+        << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
+    QTest::newRow("Space clears the board: the start button")
+        << QStringList{"1", "-1"} << 0 << 15 << "Space" << -1;
+  }
+  void focusAfterARemoval() {
+    QFETCH(QStringList, columns);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QString, pressedBy);
+    QFETCH(int, focused);
+    Window w;
+    BoxAnswerer answerer;  // the win's message
+    std::vector<std::string> written;
+    for (const QString& c : columns) written.push_back(c.toStdString());
+    w.setUp(1, std::vector<std::string_view>(written.begin(), written.end()));
+    w.pressBlock(first);
+    w.button("Command5")->setFocus();  // away from where the focus must go
+    if (pressedBy == "mouse") {
+      w.pressBlock(second);
+    } else if (pressedBy == "Space") {
+      w.suu(second)->setFocus();
+      QTest::keyClick(w.suu(second), Qt::Key_Space);
+    } else {
+      QAccessible::queryAccessibleInterface(w.suu(second))
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_VERIFY(!w.suu(first)->isVisible() || w.form.game().moveNo() == 2);  // removed
+    QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
+    QTRY_COMPARE(w.form.focusWidget(), expected);
   }
 
   // Every text a deal can produce, in the weight it is shown in.
@@ -364,30 +518,122 @@ class Form1Test : public QObject {
           }
   }
 
-  // A player who cannot see the marks reads them through the accessibility tree.
-  void blocksTellTheirFormPickAndHint() {
+  // A player who cannot see the marks reads them through the accessibility
+  // tree: the name is the caption as shown, the description says where the
+  // block stands, how its expression is read aloud, its form and its marks.
+  void blocksTellPlaceExpressionAndForm() {
     Window w;
-    auto read = [&](int index, QAccessible::Text what) {
-      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.suu(index));
-      return a ? a->text(what) : QStringLiteral("<none>");
-    };
-    QCOMPARE(read(0, QAccessible::Name), QStringLiteral(" 0"));
-    QCOMPARE(read(0, QAccessible::Description), QString());  // no block before a deal
-    w.setUp(1, {"1 2 3", "-1 -2 -3"});
-    const Text& factored = w.form.game().cell(0, 0).text;
-    QCOMPARE(read(0, QAccessible::Name), QString::fromStdU32String(factored));
-    QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式"));
-    QCOMPARE(read(15, QAccessible::Description), QStringLiteral("展開後の式"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral(" 0"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Description), QString());  // before a deal
+    w.setUp(1, {});
+    Position p = testing::position(3, {"1 2", "-1 -2"});
+    p.pairText[1] = pairTexts(1, 1, 3, -5);  // (x+3)(x-5) and x~-2x-15
+    p.pairText[2] = pairTexts(0, -5, -1, 1);  // -5a(x-y)
+    QVERIFY(w.form.game().setUp(p));
+    QCOMPARE(accessible(w.suu(15), QAccessible::Name), QStringLiteral("x~-2x-15"));
+    QCOMPARE(accessible(w.suu(15), QAccessible::Description),
+             QStringLiteral("2列目 1段目、x の2乗 マイナス 2x マイナス 15、展開後の式"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral("(x+3)(x-5)\u3000"));
+    QCOMPARE(accessible(w.suu(1), QAccessible::Description),
+             QStringLiteral("1列目 2段目、マイナス 5a かっこ x マイナス y かっことじ、展開前の式"));
     w.pressBlock(0);
-    QCOMPARE(read(0, QAccessible::Description), QStringLiteral("展開前の式、選択中"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Description),
+             QStringLiteral("1列目 1段目、かっこ x プラス 3 かっことじ かっこ x マイナス 5 かっことじ、"
+                            "展開前の式、選択中"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    const int a = w.form.game().hint().a;
-    QVERIFY(read(a, QAccessible::Description).endsWith(QStringLiteral("、サーチで見つかったブロック")));
-    QCOMPARE(read(blockIndex(0, 0), QAccessible::Name),
-             QString::fromStdU32String(w.form.game().cell(0, 0).text));
-    QAccessibleInterface* clock = QAccessible::queryAccessibleInterface(w.button("Command4"));
-    QVERIFY(clock->text(QAccessible::Name).startsWith(QStringLiteral("Time:")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Description)
+                .endsWith(QStringLiteral("展開前の式、サーチで見つかったブロック")));
+    // After the removal the blocks fell: each tells its new place; the hint
+    // brought the focus to the block that fell into the first place.
+    QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral("-5a(x-y)\u3000"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Description),
+             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、マイナス 5a かっこ x マイナス y かっことじ、展開前の式、"
+                            "サーチで見つかったブロック"));
+  }
+
+  // The buttons whose captions say something else tell what they do.
+  void controlsTellWhatTheyDo() {
+    Window w;
+    QCOMPARE(accessible(w.button("Command3"), QAccessible::Name), QStringLiteral("式の形"));
+    QVERIFY(accessible(w.button("Command3"), QAccessible::Description).startsWith(QStringLiteral("サーチ")));
+    QVERIFY(accessible(w.button("Command4"), QAccessible::Name).startsWith(QStringLiteral("Time:")));
+    QVERIFY(accessible(w.button("Command4"), QAccessible::Description).contains(QStringLiteral("成績一覧")));
+  }
+
+  // Every event is said on the widget that has the focus afterwards.
+  void eventsAreToldWhereTheFocusLands() {
+    Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.button("Command1")->setFocus();
+    QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
+    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。残り 28 個。新しいゲームを配ります。"));
+    w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
+    auto space = [&](int index) {
+      w.suu(index)->setFocus();
+      QTest::keyClick(w.suu(index), Qt::Key_Space);
+      return heard(w);
+    };
+    QVERIFY(space(0).startsWith(QStringLiteral("F1 選択しました。1列目 1段目、")));
+    QVERIFY(space(0).startsWith(QStringLiteral("F1 選択を取り消しました。1列目 1段目、")));
+    space(0);
+    QVERIFY(space(16).startsWith(QStringLiteral("E2 1列目 1段目 とは消せません。選択を取り消しました。2列目 2段目、")));
+    QVERIFY(!w.suu(0)->isItalic());
+    // The description loses the note when the focus leaves.
+    w.suu(1)->setFocus();
+    QCOMPARE(accessible(w.suu(16), QAccessible::Description),
+             QStringLiteral("2列目 2段目、E 2、展開後の式"));
+
+    w.button("Command3")->click();  // no hint known yet
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
+    space(0);
+    // The focus stays in the grid, on the block now where the second pick was.
+    QCOMPARE(space(15), QStringLiteral("E2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+                                      "2列目 1段目、E 2、展開後の式"));
+    auto key = [&](QKeySequence k) {
+      QTest::keySequence(QApplication::focusWidget(), k);
+      return heard(w);
+    };
+    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F2 サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、")));
+    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral(
+        "F1 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。1列目 1段目、")));
+    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F1 サーチ：組をひとつ消すと使えます。")));
+    space(0);
+    space(15);
+    QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
+  }
+
+  void deadEndAndWinAreTold() {
+    Window w;
+    QApplication::setActiveWindow(&w.form);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"});
+    BoxAnswerer answerer;
+    QString okSays;
+    answerer.whileOpen = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      okSays = accessible(box->button(QMessageBox::Ok), QAccessible::Description);
+    };
+    w.suu(2)->setFocus();
+    QTest::keyClick(w.suu(2), Qt::Key_Space);
+    w.suu(17)->setFocus();
+    w.clock.now += 65;
+    QTRY_COMPARE(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"));
+    QTest::keyClick(w.suu(17), Qt::Key_Space);
+    QCOMPARE(okSays, QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"));
+    QCOMPARE(heard(w), QStringLiteral("F4 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
+                                      "消せる組はもうありません。時計は 1分5秒 で止まりました。"
+                                      "2列目 2段目、F 4、展開前の式"));
+    w.button("Command3")->click();
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
+
+    w.setUp(1, {"1", "-1"});
+    w.clock.now += 42;
+    w.pressBlock(0);
+    w.pressBlock(15);
+    QCOMPARE(answerer.seen.back().text, QStringLiteral("おめでとう"));
+    QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
   }
 
   void arrowKeysMoveBetweenBlocks() {
@@ -401,12 +647,16 @@ class Form1Test : public QObject {
     };
     QCOMPARE(key(Qt::Key_Up), w.suu(1));
     QCOMPARE(key(Qt::Key_Up), w.suu(2));
-    QCOMPARE(key(Qt::Key_Up), w.suu(2));     // the top block stays
+    QWidget* silent = w.find<QWidget>(QStringLiteral("silentStep"));
+    QCOMPARE(key(Qt::Key_Up), silent);  // the top block stays, and says so
+    QCOMPARE(heard(w), QStringLiteral("F3 上の端です。1列目 3段目、F 3、展開前の式"));
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
-    QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
+    QCOMPARE(key(Qt::Key_Right), silent);  // nothing to the right
+    QVERIFY(heard(w).startsWith(QStringLiteral("E3 右の端です。3列目 1段目")));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
-    QCOMPARE(key(Qt::Key_Down), w.suu(15));
+    QCOMPARE(key(Qt::Key_Down), silent);
+    QVERIFY(heard(w).startsWith(QStringLiteral("E1 下の端です。2列目 1段目")));
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QVERIFY(w.suu(15)->isItalic());

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +48,29 @@ class Form2Test : public QObject {
     QCOMPARE(back->text(), QString::fromUtf16(u"\u623b\u308b"));
     QCOMPARE(back->geometry(), QRect(200, 312, 81, 28));
     QVERIFY(help.grab().save(QStringLiteral("form2.png")));
+  }
+
+  // Tab reads the paragraphs in order, then the back button; the third
+  // paragraph's description says what "~" means and gives the menu keys.
+  void paragraphsAreReadInOrder() {
+    ProgramValues values;
+    SplitMix64 random(1);
+    SteadyClock clock;
+    Form1 form(values, random, clock);
+    form.show();
+    form.findChild<QAction*>(QStringLiteral("m5c"))->trigger();
+    auto* help = form.findChild<Form2*>();
+    QVERIFY(help);
+    QCOMPARE(help->focusWidget(), help->findChild<QLabel*>(QStringLiteral("Label2")));
+    QStringList order;
+    for (QWidget* w = help->focusWidget(); order.size() < 4; w = w->nextInFocusChain())
+      if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
+    QCOMPARE(order, QStringList({"Label2", "Label3", "Label4", "Command1"}));
+    const QString third = help->findChild<QLabel*>(QStringLiteral("Label4"))->accessibleDescription();
+    QVERIFY2(third.startsWith(QStringLiteral("「~」は2乗のしるしです。")), qPrintable(third));
+    for (const char* key : {"開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ H",
+                            "１つ前 Ctrl+Z", "説明 F1"})
+      QVERIFY2(third.contains(QString::fromUtf8(key)), key);
   }
 
   void oneWindowHiddenAndShownAgain() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,11 @@ class Form3Test : public QObject {
     QVERIFY(!list->findChild<QLabel*>(QStringLiteral("Label6"))->isVisible());
     QVERIFY(!list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible());
     QCOMPARE(list->focusWidget(), list->findChild<QPushButton*>(QStringLiteral("Command1")));
+    // The back button, which has the focus, reads the list a row at a time.
+    QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription(),
+             QStringLiteral("今回の記録 0秒。初級 M かっこ x プラス y かっことじ の成績一覧：1位 なし、2位 なし、"
+                            "3位 なし、4位 なし、5位 なし。あなたの記録：1位 1時間0分0秒、2位 1時間0分0秒、"
+                            "3位 1時間0分0秒。"));
 
     // Opening again only brings the same window to the front.
     w.item("en_3")->trigger();
@@ -181,6 +187,13 @@ class Form3Test : public QObject {
       auto* box = list->findChild<QLineEdit*>(QStringLiteral("Text1"));
       QVERIFY(box->isVisible());
       QCOMPARE(list->focusWidget(), box);
+      // A screen reader reads the box by its prompt, then this game's time and the list.
+      QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+      QCOMPARE(read->text(QAccessible::Name), QStringLiteral(" 1番です。名前を入力して下さい。"));
+      QVERIFY2(read->text(QAccessible::Description)
+                   .startsWith(QStringLiteral("今回の記録 1分5秒。初級 M かっこ x プラス y かっことじ の成績一覧："
+                                              "1位 ここです！ 1分5秒、2位 なし、")),
+               qPrintable(read->text(QAccessible::Description)));
       typeText(box, QStringLiteral("たろうABCDEFGHIJ"));  // 13 characters
       mirrored = text(list, "namae_0") == QStringLiteral("たろうABCDEFGHIJ");
       list->grab().save(QStringLiteral("form3.png"));  // to look at

@@ -82,8 +82,16 @@ void Soak::press() {
                                 .arg(first)
                                 .arg(index)
                                 .arg(describe(before), describe(after), describe(expected)));
-  expect(form_.focusWidget() == startButton_,
-         QStringLiteral("the focus is not on the start button after a removal"));
+  if (way >= 3) {
+    expect(form_.focusWidget() == startButton_,
+           QStringLiteral("the focus is not on the start button after a mouse removal"));
+  } else {
+    // From the keyboard the focus stays in the grid while blocks are left.
+    auto* onBlock = qobject_cast<BlockButton*>(form_.focusWidget());
+    expect(isCleared(expected) ? form_.focusWidget() == startButton_
+                               : onBlock && onBlock->isVisible(),
+           QStringLiteral("the focus is not in the grid after a keyboard removal"));
+  }
   beforeRemovals_.push_back(before);
   if (isCleared(expected)) {
     won(moveBefore);

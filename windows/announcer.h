@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+namespace polkano {
+
+// Tells a screen reader what just happened. A screen reader speaks a widget
+// when the focus comes to it (its name, role and description), but not a
+// change of the description of the widget that has the focus, and Qt before
+// 6.8 has no announcement of its own. So the note goes at the front of the
+// description of the widget that receives the focus; when that widget has
+// the focus already, the focus steps onto a silent widget (focusable, with
+// no name) and comes back a moment later, long enough for the screen reader
+// to notice the step. The note goes when the focus leaves the widget.
+class Announcer final : public QObject {
+ public:
+  // The silent widget is made in parent, at its top left corner, one pixel
+  // wide and drawing nothing; fallback takes the focus when the widget to
+  // come back to has gone meanwhile.
+  Announcer(QWidget* parent, QWidget* fallback);
+
+  // Gives the focus to target with the note at the front of its description.
+  void announce(QWidget* target, const QString& note);
+
+  // Takes the focus silently off a widget that is about to be hidden, so
+  // that Qt does not hand it to a neighbour (which would be spoken); unless
+  // an announcement follows, it goes to the fallback after the step.
+  void holdFocus();
+
+  // How long the focus stays on the silent widget.
+  static constexpr int kStepMilliseconds = 250;
+
+  // The widget that takes the focus for the step away (for tests).
+  QWidget* silentWidget() const { return silent_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void placeNote(QWidget* target, const QString& note);
+  void takeBackNote();
+
+  QWidget* silent_;
+  QPointer<QWidget> fallback_;
+  QTimer comeBack_;
+  QPointer<QWidget> pendingTarget_;  // waits for the end of the step
+  QString pendingNote_;
+  QPointer<QWidget> noted_;  // the widget whose description carries a note now
+  QString notedDescription_;
+  QString descriptionBefore_;
+};
+
+}  // namespace polkano
