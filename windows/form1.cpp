@@ -18,6 +18,8 @@
 #include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/messageBox.h"
+#include "windows/placement.h"
 #include "windows/qtext.h"
 #include "windows/spokenWords.h"
 #include "windows/twips.h"
@@ -343,17 +345,11 @@ void Form1::setRecordDirectories(const QString& programDir, const QString& userD
 void Form1::openScoreList() {
   values_.newTime = 0;
   if (scoreList_ && scoreList_->isVisible()) {  // open: only brought to the front, not reloaded
-    scoreList_->raise();
-    scoreList_->activateWindow();
+    bringToFront(scoreList_);
     return;
   }
-  scoreList_ = new Form3(values_, makeRecordFile_(), this);
-  placeOverMe(scoreList_);
+  scoreList_ = new Form3(values_, makeRecordFile_(), this);  // places itself beside this window
   scoreList_->show();
-}
-
-void Form1::placeOverMe(QWidget* window) const {
-  window->move(geometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 void Form1::openHelp() {
@@ -366,11 +362,9 @@ void Form1::openHelp() {
         if (!item->shortcut().isEmpty())
           keys << item->text() + QLatin1Char(' ') + item->shortcut().toString(QKeySequence::NativeText);
     help_->describeKeys(keys.join(QStringLiteral("、")) + QStringLiteral("。"));
-    placeOverMe(help_);
+    placeBesideOrOver(help_, this);
   }
-  help_->show();
-  help_->raise();
-  help_->activateWindow();
+  bringToFront(help_);
 }
 
 void Form1::endProgram() {
@@ -484,18 +478,18 @@ void Form1::setClockRunning(bool running) {
 }
 
 void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
-  // The exclamation mark is the warning icon.
-  QMessageBox box(QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("messageBox"));
   // The box opens on the removal that ended the game; its button, which the
   // screen reader reads with the box, tells that removal and a win's time.
+  QString okDescription;
   if (pressMoveNo_) {
-    QString said = removalNote();
+    okDescription = removalNote();
     if (blocksLeft() == 0)
-      said += QStringLiteral("時間は ") + spokenTime(game_.elapsedSeconds()) + QStringLiteral(" です。");
-    box.button(QMessageBox::Ok)->setAccessibleDescription(said);
+      okDescription +=
+          QStringLiteral("時間は ") + spokenTime(game_.elapsedSeconds()) + QStringLiteral(" です。");
   }
-  box.exec();
+  // The exclamation mark is the warning icon.
+  showMessageBox(this, QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok,
+                 QMessageBox::NoButton, okDescription);
 }
 
 void Form1::openScoreListModal() {
@@ -507,7 +501,10 @@ void Form1::openScoreListModal() {
   }
   scoreList_ = new Form3(values_, makeRecordFile_(), this);
   scoreList_->setWindowModality(Qt::ApplicationModal);
-  placeOverMe(scoreList_);
+  // It blocks the main window: minimised, it would leave the game blocked
+  // with nothing on the screen. So its title bar offers no minimise button.
+  scoreList_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   QEventLoop untilClosed;
   connect(scoreList_.data(), &QObject::destroyed, &untilClosed, &QEventLoop::quit);
   scoreList_->show();

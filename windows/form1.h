@@ -62,7 +62,6 @@ class Form1 final : public QMainWindow, private GameView {
   void openScoreList();
   void openHelp();
   void endProgram();
-  void placeOverMe(QWidget* window) const;
   // The player's commands, each told to a screen reader when it is done.
   void deal();
   void tellDeal();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextLayout>
 
+#include "windows/buttons.h"
 #include "windows/fonts.h"
 #include "windows/twips.h"
 
@@ -107,6 +108,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   back->setFont(gothicFont(12));
   back->setGeometry(place(3000, 4680, 1215, 420));
   connect(back, &QPushButton::clicked, this, &QWidget::hide);
+  pressOnEnter(back);
   setTabOrder(previous, back);
   paragraphs_[0]->setFocus(Qt::OtherFocusReason);  // the help is read from its start
 }

@@ -8,7 +8,10 @@
 #include <QPushButton>
 
 #include "shared/timeText.h"
+#include "windows/buttons.h"
 #include "windows/fonts.h"
+#include "windows/messageBox.h"
+#include "windows/placement.h"
 #include "windows/qtext.h"
 #include "windows/spokenWords.h"
 #include "windows/twips.h"
@@ -45,6 +48,8 @@ Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWid
   setObjectName(QStringLiteral("Form3"));
   setAttribute(Qt::WA_DeleteOnClose);
   buildControls();
+  // Placed before it loads, so that a message of the load stands over it.
+  if (parent) placeBesideOrOver(this, parent);
   load();
 }
 
@@ -140,6 +145,7 @@ void Form3::buildControls() {
   backButton_->setGeometry(place(3240, 5760, 732, 372));
   backButton_->setAutoDefault(false);
   colour(backButton_, QPalette::Button, kLightGreen);
+  pressOnEnter(backButton_);
 
   setTabOrder(nameBox_, backButton_);
   setTabOrder(backButton_, clearButton_);
@@ -281,12 +287,9 @@ void Form3::back() {
 }
 
 void Form3::clear() {
-  QMessageBox ask(QMessageBox::Question, QStringLiteral("確認"),
-                  QStringLiteral("成績一覧の名前と時間を消去しますか？"),
-                  QMessageBox::Ok | QMessageBox::Cancel, this);
-  ask.setObjectName(QStringLiteral("messageBox"));
-  ask.setDefaultButton(QMessageBox::Cancel);
-  if (ask.exec() == QMessageBox::Ok) {
+  if (showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
+                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
+                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok) {
     if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
     if (!recordFile_->clearRecords()) warn(QStringLiteral("成績一覧を消去できませんでした。"));
   }
@@ -295,9 +298,15 @@ void Form3::clear() {
 }
 
 void Form3::warn(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("結果一覧"), text, QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("messageBox"));
-  box.exec();
+  showMessageBox(this, QMessageBox::Warning, QStringLiteral("結果一覧"), text);
+}
+
+void Form3::changeEvent(QEvent* event) {
+  // A modal list blocks the main window, so it never stays minimised (a
+  // window manager may minimise it without a button).
+  if (event->type() == QEvent::WindowStateChange && isModal() && isMinimized())
+    QMetaObject::invokeMethod(this, [this] { bringToFront(this); }, Qt::QueuedConnection);
+  QWidget::changeEvent(event);
 }
 
 void Form3::closeEvent(QCloseEvent* event) {

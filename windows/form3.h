@@ -29,6 +29,7 @@ class Form3 final : public QWidget {
   std::optional<int> entrySlot() const { return entrySlot_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "game/clock.h"
 #include "game/random.h"
@@ -92,6 +93,19 @@ class Form2Test : public QObject {
     QCOMPARE(form.findChildren<Form2*>().size(), 1);
     QCOMPARE(form.findChildren<Form2*>().first(), help.data());  // shown again, not reloaded
     QVERIFY(help->isVisible());
+
+    // It belongs to the main window, and 説明 brings it back from minimised.
+    QCOMPARE(help->windowHandle()->transientParent(), form.windowHandle());
+    help->setWindowState(Qt::WindowMinimized);
+    item->trigger();
+    QVERIFY(!help->isMinimized());
+    QVERIFY(help->isVisible());
+    // Enter on the focused 戻る presses it.
+    auto* back = help->findChild<QPushButton*>(QStringLiteral("Command1"));
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Enter);
+    QVERIFY(!help->isVisible());
+    item->trigger();
 
     help->close();  // the close box unloads it
     QTRY_VERIFY(help.isNull());

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,6 +301,44 @@ class Form3Test : public QObject {
     list->close();
   }
 
+  // The list belongs to the main window. The modal one offers no minimise
+  // button and comes back at once when minimised all the same; the one
+  // opened to look comes back in front from 一覧 or the clock button.
+  void listBelongsToTheMainWindow() {
+    Window w;
+    bool transient = false, restored = false, minimisable = true;
+    ScoreListScript player([&](Form3* list) {
+      transient = list->windowHandle()->transientParent() == w.form.windowHandle();
+      minimisable = list->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+      list->setWindowState(Qt::WindowMinimized);
+      QTRY_VERIFY(!list->isMinimized());
+      restored = list->isVisible();
+      auto* back = list->findChild<QPushButton*>(QStringLiteral("Command1"));
+      back->setFocus();
+      QTest::keyClick(back, Qt::Key_Return);  // Enter presses 戻る as Space does
+    });
+    w.winAfter(2, 12);
+    QVERIFY(transient);
+    QVERIFY(!minimisable);
+    QVERIFY(restored);
+    QCOMPARE(timeField(w.recordBytes(), 1), 12);  // saved: 戻る was pressed
+
+    for (const char* command : {"m1c", "Command4"}) {
+      Form3* list = w.openList();
+      QCOMPARE(list->windowHandle()->transientParent(), w.form.windowHandle());
+      list->setWindowState(Qt::WindowMinimized);
+      QVERIFY(list->isMinimized());
+      if (QString::fromLatin1(command) == "m1c")
+        w.item(command)->trigger();
+      else
+        w.form.findChild<QPushButton*>(QString::fromLatin1(command))->click();
+      QCOMPARE(w.form.findChild<Form3*>(), list);  // the same window, not reloaded
+      QVERIFY(!list->isMinimized());
+      QVERIFY(list->isVisible());
+      list->close();
+    }
+  }
+
   void practiceLevelShowsFreePlacesAndReadsNoRecord() {
     Window w;
     w.item("kyu_0")->trigger();
@@ -357,12 +396,15 @@ class Form3Test : public QObject {
 
   void noUsablePlaceSaysSoAndTheGameGoesOn() {
     Window w;
+    QPoint boxCentre, listCentre;
+    w.boxes.whileOpen = [&] { boxCentre = QApplication::activeModalWidget()->frameGeometry().center(); };
     QFile blocker(w.dir.filePath(QStringLiteral("file")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     w.form.setRecordDirectories(blocker.fileName(), blocker.fileName() + QStringLiteral("/below"));
     bool emptyPlaces = false;
     ScoreListScript look([&](Form3* list) {
+      listCentre = list->frameGeometry().center();
       emptyPlaces = text(list, "jikan_0") == QStringLiteral("1:00:00") &&
                     !list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible();
       list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
@@ -370,6 +412,11 @@ class Form3Test : public QObject {
     w.winAfter(2, 15);
     QVERIFY(emptyPlaces);
     QCOMPARE(w.boxes.titled(QStringLiteral("結果一覧")).size(), size_t(1));
+    // The box of the load stands over the list, shown after it.
+    QVERIFY2((boxCentre - listCentre).manhattanLength() < 8,
+             qPrintable(QStringLiteral("box at %1,%2, list at %3,%4")
+                            .arg(boxCentre.x()).arg(boxCentre.y())
+                            .arg(listCentre.x()).arg(listCentre.y())));
     QCOMPARE(w.values.ownBest[0][0], 15);  // this run's own best still counts
     // The game goes on: a new deal works.
     w.form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
