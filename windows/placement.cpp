@@ -77,11 +77,15 @@ void placeBesideOrOver(QWidget* window, const QWidget* mainWindow) {
       screen ? besideMainWindow(mainWindow->frameGeometry(), window->size() + frameExtra,
                                 screen->availableGeometry())
              : std::nullopt;
-  if (beside)
+  if (beside) {
     window->move(*beside);
-  else
-    window->move(mainWindow->geometry().center() -
-                 QPoint(window->width() / 2, window->height() / 2));
+    return;
+  }
+  const QPoint over =
+      mainWindow->geometry().center() - QPoint(window->width() / 2, window->height() / 2);
+  // Over a main window near an edge of the screen, it stays on the screen.
+  window->move(screen ? keptInside(over, window->size() + frameExtra, screen->availableGeometry())
+                      : over);
 }
 
 void bringToFront(QWidget* window) {

@@ -38,7 +38,7 @@ std::optional<QPoint> besideMainWindow(const QRect& mainFrame, const QSize& fram
                                        const QRect& available);
 
 // Opens the score list or the help window beside the main window where its
-// screen has room, otherwise centred over it.
+// screen has room, otherwise centred over it as far as the screen allows.
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow);
 
 // Shows a window that may be hidden or minimised, restored and in front.

@@ -14,7 +14,10 @@ int WindowScale::px(int twips) const {
 }
 
 QRect WindowScale::place(int left, int top, int width, int height) const {
-  return QRect(px(left), px(top), px(width), px(height));
+  if (isDesignSize()) return QRect(px(left), px(top), px(width), px(height));
+  // Scaled, the far edges are rounded as the near ones are, so that
+  // controls that meet in the design, as the blocks do, still meet.
+  return QRect(QPoint(px(left), px(top)), QPoint(px(left + width) - 1, px(top + height) - 1));
 }
 
 QFont WindowScale::font(qreal points) const {
