@@ -81,11 +81,12 @@ void placeBesideOrOver(QWidget* window, const QWidget* mainWindow) {
     window->move(*beside);
     return;
   }
+  // move() places the frame: the frames' centres meet, and so do the windows'.
+  const QSize frame = window->size() + frameExtra;
   const QPoint over =
-      mainWindow->geometry().center() - QPoint(window->width() / 2, window->height() / 2);
+      mainWindow->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
   // Over a main window near an edge of the screen, it stays on the screen.
-  window->move(screen ? keptInside(over, window->size() + frameExtra, screen->availableGeometry())
-                      : over);
+  window->move(screen ? keptInside(over, frame, screen->availableGeometry()) : over);
 }
 
 void bringToFront(QWidget* window) {
