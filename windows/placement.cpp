@@ -1,6 +1,7 @@
 #include "windows/placement.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -68,25 +69,58 @@ void moveInsideScreen(QWidget* mainWindow) {
   mainWindow->move(keptInside(mainWindow->pos(), frame, screen->availableGeometry()));
 }
 
+namespace {
+
+// The frame the window manager adds around the program's windows, as
+// measured on the window, or on the nearest of its parents on screen.
+QMargins frameNear(const QWidget* window) {
+  for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    if (!w->isVisible()) continue;
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  }
+  return QMargins();
+}
+
+// A window's frame on screen, or where it will be once shown.
+QRect frameOf(const QWidget* window) {
+  return window->isVisible() ? window->frameGeometry()
+                             : QRect(window->pos(), window->size().grownBy(frameNear(window)));
+}
+
+// Puts the frame's corner at the point. Before its native window exists,
+// move() places a window's frame; afterwards, until the window manager has
+// framed it, its inside.
+void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame) {
+  window->move(window->testAttribute(Qt::WA_WState_Created) ? at + QPoint(frame.left(), frame.top())
+                                                             : at);
+}
+
+}  // namespace
+
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow) {
-  // The window is not on screen yet: its frame is taken to be as thick as
-  // the main window's.
-  const QSize frameExtra = mainWindow->frameGeometry().size() - mainWindow->size();
+  const QMargins frame = frameNear(mainWindow);
   const QScreen* screen = mainWindow->screen();
   const std::optional<QPoint> beside =
-      screen ? besideMainWindow(mainWindow->frameGeometry(), window->size() + frameExtra,
+      screen ? besideMainWindow(mainWindow->frameGeometry(), window->size().grownBy(frame),
                                 screen->availableGeometry())
              : std::nullopt;
-  if (beside) {
-    window->move(*beside);
-    return;
-  }
-  // move() places the frame: the frames' centres meet, and so do the windows'.
-  const QSize frame = window->size() + frameExtra;
-  const QPoint over =
-      mainWindow->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
-  // Over a main window near an edge of the screen, it stays on the screen.
-  window->move(screen ? keptInside(over, frame, screen->availableGeometry()) : over);
+  if (beside)
+    moveFrameTo(window, *beside, frame);
+  else
+    placeOver(window, mainWindow);
+}
+
+void placeOver(QWidget* window, const QWidget* under) {
+  // Not on screen yet, the window's frame is taken to be as thick as its
+  // neighbour's; the frames' centres meet.
+  const QMargins frame = frameNear(under);
+  const QSize size = window->size().grownBy(frame);
+  const QPoint at = frameOf(under).center() - QPoint(size.width() / 2, size.height() / 2);
+  // Over a window near an edge of the screen, it stays on the screen.
+  const QScreen* screen = under->screen();
+  moveFrameTo(window, screen ? keptInside(at, size, screen->availableGeometry()) : at, frame);
 }
 
 void bringToFront(QWidget* window) {

@@ -41,6 +41,10 @@ std::optional<QPoint> besideMainWindow(const QRect& mainFrame, const QSize& fram
 // screen has room, otherwise centred over it as far as the screen allows.
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow);
 
+// Places a window that is not on screen yet centred over another (which may
+// itself be about to open), as far as the screen allows.
+void placeOver(QWidget* window, const QWidget* under);
+
 // Shows a window that may be hidden or minimised, restored and in front.
 void bringToFront(QWidget* window);
 

@@ -155,6 +155,28 @@ class ScreenTest : public QObject {
     QCOMPARE(polkano::keptInside(at, QSize(470, 516), QRect(0, 0, 640, 520)), expected);
   }
 
+  // A window placed over another has its frame centred on the other's,
+  // whether or not its native window exists yet (a message box's does when
+  // it places itself, the list's and the help's do not).
+  void placedOverAnother() {
+    QWidget main;
+    main.setFixedSize(300, 200);
+    main.move(20, 10);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    for (bool created : {false, true}) {
+      QWidget over(&main, Qt::Window);
+      over.setFixedSize(120, 60);
+      if (created) over.winId();
+      placeOver(&over, &main);
+      over.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&over));
+      const QPoint apart = over.frameGeometry().center() - main.frameGeometry().center();
+      QVERIFY2(qAbs(apart.x()) <= 1 && qAbs(apart.y()) <= 1, qPrintable(QStringLiteral("created %1: %2, %3")
+                                                          .arg(created).arg(apart.x()).arg(apart.y())));
+    }
+  }
+
   // On the small screen the main window is drawn smaller as a whole and
   // lies inside the screen; its captions and expressions still fit.
   void mainWindowShrinksToTheScreen() {
