@@ -74,7 +74,8 @@ namespace {
 // The frame the window manager adds around the program's windows, as
 // measured on the window, or on the nearest of its parents on screen.
 QMargins frameNear(const QWidget* window) {
-  for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+  for (const QWidget* w = window; w;
+       w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
     if (!w->isVisible()) continue;
     const QRect frame = w->frameGeometry(), inner = w->geometry();
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),

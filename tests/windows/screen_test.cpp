@@ -32,7 +32,9 @@ bool onScreen(const QWidget* window) {
 
 // Each edge of a rectangle of the design, scaled by the factor, within a pixel.
 bool near(const QRect& actual, const QRect& design, qreal factor) {
-  auto within = [factor](int shown, int designed) { return std::abs(shown - designed * factor) <= 1; };
+  auto within = [factor](int shown, int designed) {
+    return std::abs(shown - designed * factor) <= 1;
+  };
   return within(actual.left(), design.left()) && within(actual.top(), design.top()) &&
          within(actual.right() + 1, design.right() + 1) &&
          within(actual.bottom() + 1, design.bottom() + 1);
@@ -43,7 +45,8 @@ bool near(const QRect& actual, const QRect& design, qreal factor) {
 bool captionFits(const QPushButton* button) {
   QStyleOptionButton option;
   option.initFrom(button);
-  const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QRect room =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   return QFontMetrics(button->font()).horizontalAdvance(button->text().trimmed()) <= room.width();
 }
 
@@ -106,7 +109,8 @@ class ScreenTest : public QObject {
     QTest::addColumn<qreal>("expected");
     const QSize main(535, 575), help(293, 346), thin(2, 21);
     QTest::newRow("1024 x 768: fits") << QSize(1024, 768) << 1.0 << main << thin << 1.0;
-    QTest::newRow("800 x 600 without a frame") << QSize(800, 600) << 1.0 << main << QSize(0, 0) << 1.0;
+    QTest::newRow("800 x 600 without a frame")
+        << QSize(800, 600) << 1.0 << main << QSize(0, 0) << 1.0;
     QTest::newRow("frame height exactly") << QSize(537, 596) << 1.0 << main << thin << 1.0;
     QTest::newRow("one pixel short") << QSize(537, 595) << 1.0 << main << thin << 574.0 / 575;
     QTest::newRow("1280 x 1024 at 2: the frame halves")
@@ -116,8 +120,10 @@ class ScreenTest : public QObject {
     QTest::newRow("a tall frame") << QSize(1366, 600) << 1.0 << main << QSize(8, 60) << 540.0 / 575;
     QTest::newRow("narrow: the width decides")
         << QSize(500, 1000) << 1.0 << main << thin << 498.0 / 535;
-    QTest::newRow("help on 800 x 480 at 1.5") << QSize(533, 320) << 1.5 << help << thin << 306.0 / 346;
-    QTest::newRow("help on 1366 x 768 at 1.5: fits") << QSize(911, 512) << 1.5 << help << thin << 1.0;
+    QTest::newRow("help on 800 x 480 at 1.5")
+        << QSize(533, 320) << 1.5 << help << thin << 306.0 / 346;
+    QTest::newRow("help on 1366 x 768 at 1.5: fits")
+        << QSize(911, 512) << 1.5 << help << thin << 1.0;
     QTest::newRow("no room at all: the smallest factor")
         << QSize(100, 10) << 1.0 << main << thin << 0.25;
   }
@@ -135,7 +141,7 @@ class ScreenTest : public QObject {
   void lengthsAtAScale() {
     for (int twips = 0; twips <= 9000; ++twips) QCOMPARE(WindowScale().px(twips), px(twips));
     const WindowScale half(0.5);
-    // Scaled, the far edges are rounded too: 128.5 and 272.5 pixels round up.
+    // Scaled, the far edges are rounded as the near ones: at 69 and 272.5 (273) pixels.
     QCOMPARE(half.place(120, 7680, 1950, 495), QRect(QPoint(4, 256), QPoint(69 - 1, 273 - 1)));
     QCOMPARE(WindowScale().font(14.25), gothicFont(14.25));
     QCOMPARE(half.font(14.25).pointSizeF(), 7.0);  // never above the scaled size
@@ -172,8 +178,9 @@ class ScreenTest : public QObject {
       over.show();
       QVERIFY(QTest::qWaitForWindowExposed(&over));
       const QPoint apart = over.frameGeometry().center() - main.frameGeometry().center();
-      QVERIFY2(qAbs(apart.x()) <= 1 && qAbs(apart.y()) <= 1, qPrintable(QStringLiteral("created %1: %2, %3")
-                                                          .arg(created).arg(apart.x()).arg(apart.y())));
+      QVERIFY2(qAbs(apart.x()) <= 1 && qAbs(apart.y()) <= 1,
+               qPrintable(QStringLiteral("created %1: %2, %3")
+                              .arg(created).arg(apart.x()).arg(apart.y())));
     }
   }
 
@@ -263,7 +270,8 @@ int main(int argc, char* argv[]) {
   const QString config = dir.filePath(QStringLiteral("screens.json"));
   QFile file(config);
   if (!file.open(QIODevice::WriteOnly) ||
-      file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 480}]})") < 0)
+      file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0,
+                                  "width": 800, "height": 480}]})") < 0)
     qFatal("cannot write %s", qPrintable(config));
   file.close();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
