@@ -15,7 +15,6 @@
 #include "shared/timeText.h"
 #include "windows/announcer.h"
 #include "windows/blockButton.h"
-#include "windows/fonts.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/messageBox.h"
@@ -28,14 +27,15 @@ namespace polkano {
 
 namespace {
 
-constexpr int kClientWidth = px(8025);   // 535
-constexpr int kClientHeight = px(8355);  // 557
+// In twips: the client area (535 x 557 pixels) and the place of the window.
+constexpr int kClientWidth = 8025, kClientHeight = 8355;
+constexpr int kWindowLeft = 690, kWindowTop = 630;
 constexpr qreal kButtonPoints = 14.25;
 const QColor kDarkGreen(0, 128, 0);
 
-// The first block, suu(0): column 0, row 0.
-constexpr int kBlockLeft = px(120), kBlockTop = px(7680);
-constexpr int kBlockWidth = px(1950), kBlockHeight = px(495);
+// The first block, suu(0), at column 0, row 0, in twips.
+constexpr int kBlockLeft = 120, kBlockTop = 7680;
+constexpr int kBlockWidth = 1950, kBlockHeight = 495;
 
 const char32_t* const kStartCaptions[kLevelCount] = {U"スタート：練習", U"スタート：初級",
                                                      U"スタート：中級", U"スタート:上級"};
@@ -49,11 +49,15 @@ Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget*
       makeRecordFile_([] { return std::make_unique<RecordFile>(); }) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("ポルカノ　展開・因数分解(制作：ポルカノ開発チーム)"));
-  buildControls();
+  // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
+  scale_ = scaleToFit(QSize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height()));
+  scale_.scaleDefaultFont(this);  // the menu bar's
+  buildControls();
   // A fixed window: the blocks are laid out in pixels.
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  move(px(690), px(630));
+  setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight) + menuBar()->sizeHint().height());
+  move(scale_.px(kWindowLeft), scale_.px(kWindowTop));
+  if (!scale_.isDesignSize()) moveInsideScreen(this);
 
   // The selection starts at 初級 and M(x+y) (the start values of the shared
   // values); nothing is dealt yet.
@@ -66,19 +70,19 @@ Form1::~Form1() = default;
 void Form1::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight));
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
   palette.setColor(QPalette::Window, kDarkGreen);
   client->setPalette(palette);
   setCentralWidget(client);
 
-  const QFont buttonFont = gothicFont(kButtonPoints);
+  const QFont buttonFont = scale_.font(kButtonPoints);
   auto makeButton = [&](const char* name, const QString& caption, int left, int top, int width) {
     auto* button = new QPushButton(caption, client);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(buttonFont);
-    button->setGeometry(px(left), px(top), px(width), px(495));
+    button->setGeometry(scale_.place(left, top, width, 495));
     button->setAutoDefault(false);
     return button;
   };
@@ -100,8 +104,8 @@ void Form1::buildControls() {
     auto* button = new BlockButton(index, client);
     button->setFont(buttonFont);
     const int column = columnOf(index), row = rowOf(index);
-    button->setGeometry(kBlockLeft + column * kBlockWidth, kBlockTop - row * kBlockHeight,
-                        kBlockWidth, kBlockHeight);
+    button->setGeometry(scale_.place(kBlockLeft + column * kBlockWidth,
+                                     kBlockTop - row * kBlockHeight, kBlockWidth, kBlockHeight));
     button->setText(QStringLiteral(" %1").arg(index));
     connect(button, &BlockButton::picked, this, &Form1::pickBlock);
     connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);

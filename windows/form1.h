@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "windows/blockButton.h"
+#include "windows/twips.h"
 
 class QAction;
 class QMenu;
@@ -91,6 +92,7 @@ class Form1 final : public QMainWindow, private GameView {
 
   ProgramValues& values_;
   Game game_;
+  WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
   // The controls by their roles; each keeps its control name as object name.
   std::array<BlockButton*, kBlockCount> blocks_{};  // suu(0) .. suu(59)
   QPushButton* startButton_ = nullptr;              // Command1: deals

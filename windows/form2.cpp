@@ -6,12 +6,14 @@
 #include <QTextLayout>
 
 #include "windows/buttons.h"
-#include "windows/fonts.h"
+#include "windows/placement.h"
 #include "windows/twips.h"
 
 namespace polkano {
 
 namespace {
+
+constexpr int kWidth = 4395, kHeight = 5190;  // twips
 
 const QString kParagraphs[] = {
     QStringLiteral("　展開前の式と展開後の式（因数分解前の式と因数分解後の式）のブロックを探し、それぞれクリックして消すゲームです。ブロックは、同じ列同士、同じ行同士か、斜めに接しているものしか、消すことはできません。"),
@@ -56,19 +58,20 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Form2"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("ポルカノ　因数分解"));
-  setFixedSize(px(4395), px(5190));
+  const WindowScale scale = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);
+  setFixedSize(scale.px(kWidth), scale.px(kHeight));
   setAutoFillBackground(true);
   QPalette yellow = palette();
   yellow.setColor(QPalette::Window, QColor(255, 255, 0));
   yellow.setColor(QPalette::WindowText, Qt::black);
   setPalette(yellow);
 
-  auto makeLabel = [this](const char* name, const QString& text, qreal points, QRect twips,
-                          bool wrapped = false) {
+  auto makeLabel = [this, &scale](const char* name, const QString& text, qreal points,
+                                  QRect twips, bool wrapped = false) {
     QLabel* label = wrapped ? new ParagraphLabel(text, this) : new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(gothicFont(points));
-    label->setGeometry(place(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setFont(scale.font(points));
+    label->setGeometry(scale.place(twips));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
   };
@@ -105,8 +108,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   auto* back = new QPushButton(QStringLiteral("戻る"), this);
   back->setObjectName(QStringLiteral("Command1"));
-  back->setFont(gothicFont(12));
-  back->setGeometry(place(3000, 4680, 1215, 420));
+  back->setFont(scale.font(12));
+  back->setGeometry(scale.place(3000, 4680, 1215, 420));
   connect(back, &QPushButton::clicked, this, &QWidget::hide);
   pressOnEnter(back);
   setTabOrder(previous, back);

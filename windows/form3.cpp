@@ -9,7 +9,6 @@
 
 #include "shared/timeText.h"
 #include "windows/buttons.h"
-#include "windows/fonts.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
 #include "windows/qtext.h"
@@ -20,7 +19,8 @@ namespace polkano {
 
 namespace {
 
-constexpr int kRowStep = 30;  // pixels between the rows of a list
+constexpr int kWidth = 4080, kHeight = 6270;  // twips
+constexpr int kRowStep = 450;  // twips between the rows of a list
 constexpr qreal kListPoints = 13.5;
 const QColor kLightGreen(128, 255, 128);
 
@@ -29,7 +29,7 @@ QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
 // The three horizontal rules of the window.
 class Rules final : public QWidget {
  public:
-  explicit Rules(QWidget* parent) : QWidget(parent) {
+  Rules(QWidget* parent, const WindowScale& scale) : QWidget(parent), scale_(scale) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -37,8 +37,12 @@ class Rules final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int twips : {3600, 3720, 5280}) painter.drawLine(px(120), px(twips), px(3960), px(twips));
+    for (int twips : {3600, 3720, 5280})
+      painter.drawLine(scale_.px(120), scale_.px(twips), scale_.px(3960), scale_.px(twips));
   }
+
+ private:
+  WindowScale scale_;
 };
 
 }  // namespace
@@ -47,6 +51,7 @@ Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWid
     : QWidget(parent, Qt::Window), values_(values), recordFile_(std::move(recordFile)) {
   setObjectName(QStringLiteral("Form3"));
   setAttribute(Qt::WA_DeleteOnClose);
+  scale_ = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);
   buildControls();
   // Placed before it loads, so that a message of the load stands over it.
   if (parent) placeBesideOrOver(this, parent);
@@ -56,23 +61,24 @@ Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWid
 Form3::~Form3() = default;
 
 void Form3::buildControls() {
-  setFixedSize(px(4080), px(6270));
+  setFixedSize(scale_.px(kWidth), scale_.px(kHeight));
+  scale_.scaleDefaultFont(this);  // the small labels' and the clear button's
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kLightGreen);
   palette.setColor(QPalette::WindowText, Qt::black);
   setPalette(palette);
-  (new Rules(this))->setGeometry(rect());
+  (new Rules(this, scale_))->setGeometry(rect());
 
-  // A label in the list font unless another size is given; points 0 keeps
-  // the window's default font.
-  auto makeLabel = [this](const QString& name, const QString& text, QRect geometry,
+  // A label placed in twips, in the list font unless another size is given;
+  // points 0 keeps the window's default font.
+  auto makeLabel = [this](const QString& name, const QString& text, QRect twips,
                           Qt::Alignment align = Qt::AlignLeft, qreal points = kListPoints) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
-    if (points > 0) label->setFont(gothicFont(points));
-    label->setGeometry(geometry);
+    if (points > 0) label->setFont(scale_.font(points));
+    label->setGeometry(scale_.place(twips));
     label->setAlignment(align | Qt::AlignVCenter);
     return label;
   };
@@ -83,21 +89,21 @@ void Form3::buildControls() {
   };
   auto below = [](QRect first, int i) { return first.translated(0, kRowStep * i); };
 
-  colour(makeLabel(QStringLiteral("Label1"), QStringLiteral("成績一覧"), place(120, 120, 1332, 372),
+  colour(makeLabel(QStringLiteral("Label1"), QStringLiteral("成績一覧"), QRect(120, 120, 1332, 372),
                    Qt::AlignLeft, 16.5),
          QPalette::WindowText, Qt::red);
   clearButton_ = new QPushButton(QStringLiteral("初期化"), this);
   clearButton_->setObjectName(QStringLiteral("Command2"));
-  clearButton_->setGeometry(place(3240, 120, 732, 372));
+  clearButton_->setGeometry(scale_.place(3240, 120, 732, 372));
   clearButton_->setAutoDefault(false);
 
-  levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), place(600, 600, 612, 372),
+  levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), QRect(600, 600, 612, 372),
                           Qt::AlignHCenter);
-  formLabel_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), place(1920, 600, 975, 375),
+  formLabel_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), QRect(1920, 600, 975, 375),
                          Qt::AlignHCenter);
 
-  const QRect jyun0 = place(240, 1200, 372, 372), namae0 = place(960, 1200, 1692, 372),
-              jikan0 = place(2760, 1200, 1092, 372);
+  const QRect jyun0(240, 1200, 372, 372), namae0(960, 1200, 1692, 372),
+              jikan0(2760, 1200, 1092, 372);
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     rankLabels_[n] =
@@ -111,9 +117,9 @@ void Form3::buildControls() {
   }
 
   colour(makeLabel(QStringLiteral("Label3"), QStringLiteral("あなたの記録"),
-                   place(120, 3840, 1812, 372)),
+                   QRect(120, 3840, 1812, 372)),
          QPalette::WindowText, Qt::blue);
-  const QRect jyun10 = place(2160, 3840, 372, 372), jikan10 = place(2760, 3840, 1092, 372);
+  const QRect jyun10(2160, 3840, 372, 372), jikan10(2760, 3840, 1092, 372);
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
     ownRankLabels_[n] = makeLabel(QStringLiteral("jyun1_%1").arg(i),
@@ -123,26 +129,26 @@ void Form3::buildControls() {
                                   below(jikan10, i), Qt::AlignHCenter);
   }
 
-  makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), place(240, 4440, 972, 252),
+  makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), QRect(240, 4440, 972, 252),
             Qt::AlignLeft, 0);
   thisTimeLabel_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
-                             place(480, 4800, 1092, 372), Qt::AlignHCenter);
+                             QRect(480, 4800, 1092, 372), Qt::AlignHCenter);
   promptLabel_ =
       makeLabel(QStringLiteral("Label6"), QStringLiteral("　１番です。名前を入力して下さい。"),
-                place(120, 5400, 3852, 372), Qt::AlignLeft, 12);
+                QRect(120, 5400, 3852, 372), Qt::AlignLeft, 12);
   colour(promptLabel_, QPalette::WindowText, QColor(0, 64, 64));
 
   nameBox_ = new QLineEdit(this);
   nameBox_->setObjectName(QStringLiteral("Text1"));
-  nameBox_->setFont(gothicFont(kListPoints));
-  nameBox_->setGeometry(place(1560, 5760, 1572, 408));
+  nameBox_->setFont(scale_.font(kListPoints));
+  nameBox_->setGeometry(scale_.place(1560, 5760, 1572, 408));
   nameBox_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
   colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
 
   backButton_ = new QPushButton(QStringLiteral("戻る"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
-  backButton_->setFont(gothicFont(10.5));
-  backButton_->setGeometry(place(3240, 5760, 732, 372));
+  backButton_->setFont(scale_.font(10.5));
+  backButton_->setGeometry(scale_.place(3240, 5760, 732, 372));
   backButton_->setAutoDefault(false);
   colour(backButton_, QPalette::Button, kLightGreen);
   pressOnEnter(backButton_);

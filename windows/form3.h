@@ -8,6 +8,7 @@
 #include "records/ranking.h"
 #include "records/recordFile.h"
 #include "shared/programValues.h"
+#include "windows/twips.h"
 
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,7 @@ class Form3 final : public QWidget {
 
   ProgramValues& values_;
   std::unique_ptr<RecordFile> recordFile_;
+  WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
   int category_ = 0;
   std::optional<int> entrySlot_;
 

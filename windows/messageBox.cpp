@@ -3,7 +3,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpacerItem>
+
+#include "windows/placement.h"
 
 namespace polkano {
 
@@ -13,6 +16,25 @@ namespace {
 // buttons, as window managers draw them, in heights of the title font.
 constexpr int kTitleBarButtonRoom = 8;
 
+// Qt centres a box by its own guess at the frame, which under some window
+// managers puts it a title bar too high; this one places itself once it has
+// taken its size, just before it appears.
+class ProgramBox final : public QMessageBox {
+ public:
+  ProgramBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+             QWidget* window)
+      : QMessageBox(icon, title, text, buttons, window), window_(window) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (window_ && !event->spontaneous()) placeOver(this, window_);
+  }
+
+ private:
+  QWidget* window_;
+};
+
 }  // namespace
 
 QMessageBox::StandardButton showMessageBox(QWidget* window, QMessageBox::Icon icon,
@@ -20,7 +42,7 @@ QMessageBox::StandardButton showMessageBox(QWidget* window, QMessageBox::Icon ic
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            const QString& okDescription) {
-  QMessageBox box(icon, title, text, buttons, window);
+  ProgramBox box(icon, title, text, buttons, window);
   box.setObjectName(QStringLiteral("messageBox"));
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   if (!okDescription.isEmpty()) box.button(QMessageBox::Ok)->setAccessibleDescription(okDescription);

@@ -5,9 +5,31 @@
 #include <QSize>
 #include <optional>
 
+#include "windows/twips.h"
+
 class QWidget;
 
 namespace polkano {
+
+// The factor, at most 1, by which a window of the given size must be drawn
+// so that it and its frame fit the available area of a screen. The window
+// and the area are in Qt's logical pixels; the frame that the window manager
+// adds around the window is in device pixels, which a Qt scale factor
+// (the screen's device pixel ratio) does not enlarge.
+qreal fitFactor(const QSize& available, qreal devicePixelRatio, const QSize& window,
+                const QSize& frame);
+
+// The scale a window of the design size opens at: on the main window's
+// screen with the main window's frame, or, for the main window itself, on
+// the primary screen with a frame as most window managers draw it.
+WindowScale scaleToFit(const QSize& designSize, const QWidget* mainWindow = nullptr);
+
+// Where a window that had to be scaled down goes: its frame moved from
+// the given place just far enough to lie inside the available area.
+QPoint keptInside(const QPoint& at, const QSize& frame, const QRect& available);
+
+// Moves the main window, not yet on screen, inside its screen's available area.
+void moveInsideScreen(QWidget* mainWindow);
 
 // Where a window of the given frame size opens beside the main window's
 // frame: to its right, else to its left, level with its top as far as the
@@ -16,8 +38,12 @@ std::optional<QPoint> besideMainWindow(const QRect& mainFrame, const QSize& fram
                                        const QRect& available);
 
 // Opens the score list or the help window beside the main window where its
-// screen has room, otherwise centred over it.
+// screen has room, otherwise centred over it as far as the screen allows.
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow);
+
+// Places a window that is not on screen yet centred over another (which may
+// itself be about to open), as far as the screen allows.
+void placeOver(QWidget* window, const QWidget* under);
 
 // Shows a window that may be hidden or minimised, restored and in front.
 void bringToFront(QWidget* window);
