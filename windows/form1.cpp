@@ -209,14 +209,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The hint key does nothing while no hint is known (its item is disabled)
-// and comes here unused: the player hears that there is none.
+// The key of a disabled item does nothing and comes here unused: a player
+// by ear, who does not see the item greyed out, hears why.
 void Form1::keyPressEvent(QKeyEvent* event) {
-  if (!hintItem_->isEnabled() && QKeySequence(event->keyCombination()) == hintItem_->shortcut()) {
+  const QKeySequence key(event->keyCombination());
+  auto refused = [&](const QAction* item) { return !item->isEnabled() && key == item->shortcut(); };
+  if (refused(hintItem_)) {
     showHint();
-    return;
+  } else if (refused(undoItem_)) {
+    announcer_->announce(focusedControl(), QStringLiteral("１つ前：戻せるブロックはありません。"));
+  } else if (refused(restartItem_)) {
+    announcer_->announce(focusedControl(), QStringLiteral("再開：消したブロックはありません。"));
+  } else {
+    QMainWindow::keyPressEvent(event);
   }
-  QMainWindow::keyPressEvent(event);
 }
 
 void Form1::selectLevel(int levelIndex) {

@@ -194,9 +194,11 @@ void Form3::describeForScreenReader() {
                  : QStringLiteral("%1位 %2 %3").arg(i + 1).arg(name, timeWords(time)));
   }
   QStringList own;
-  for (int i = 0; i < kOwnBestRanks; ++i)
-    own << QStringLiteral("%1位 %2").arg(i + 1).arg(
-               timeWords(ownTimeLabels_[static_cast<size_t>(i)]->text()));
+  for (int i = 0; i < kOwnBestRanks; ++i) {
+    const QString time = ownTimeLabels_[static_cast<size_t>(i)]->text();
+    own << (time.trimmed() == timeLabel(kFreeTime) ? QStringLiteral("%1位 なし").arg(i + 1)
+                                                   : QStringLiteral("%1位 %2").arg(i + 1).arg(timeWords(time)));
+  }
   const QString list =
       QStringLiteral("今回の記録 %1。").arg(timeWords(thisTimeLabel_->text())) +
       QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +

@@ -599,6 +599,9 @@ class Form1Test : public QObject {
     QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral(
         "F1 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。1列目 1段目、")));
     QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F1 サーチ：組をひとつ消すと使えます。")));
+    // Undo and restart are not offered at the dealt position: their keys say so.
+    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral("F1 １つ前：戻せるブロックはありません。")));
+    QVERIFY(key(Qt::Key_F5).startsWith(QStringLiteral("F1 再開：消したブロックはありません。")));
     space(0);
     space(15);
     QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));

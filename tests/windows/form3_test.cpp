@@ -163,8 +163,7 @@ class Form3Test : public QObject {
     // The back button, which has the focus, reads the list a row at a time.
     QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription(),
              QStringLiteral("今回の記録 0秒。初級 M かっこ x プラス y かっことじ の成績一覧：1位 なし、2位 なし、"
-                            "3位 なし、4位 なし、5位 なし。あなたの記録：1位 1時間0分0秒、2位 1時間0分0秒、"
-                            "3位 1時間0分0秒。"));
+                            "3位 なし、4位 なし、5位 なし。あなたの記録：1位 なし、2位 なし、3位 なし。"));
 
     // Opening again only brings the same window to the front.
     w.item("en_3")->trigger();
