@@ -313,7 +313,8 @@ void Form1::showHint() {
                                             QStringLiteral("。"));
     return;
   }
-  const bool deadEnd = game_.dealt() && game_.canUndo() && !game_.clockRunning();
+  // No hint is known after a deal, a restart or an undo, and at a dead end.
+  const bool deadEnd = game_.dealt() && blocksLeft() > 0 && !game_.searchPair();
   announcer_->announce(focusedControl(), deadEnd
                                              ? QStringLiteral("サーチ：消せる組はもうありません。")
                                              : QStringLiteral("サーチ：組をひとつ消すと使えます。"));

@@ -611,7 +611,9 @@ class Form1Test : public QObject {
     Window w;
     QApplication::setActiveWindow(&w.form);
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"});
+    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1 5", "-4 -3 -5"});
+    w.pressBlock(32);  // a removal before the one that ends in a dead end
+    w.pressBlock(47);
     BoxAnswerer answerer;
     QString okSays;
     answerer.whileOpen = [&] {
@@ -630,6 +632,13 @@ class Form1Test : public QObject {
                                       "2列目 2段目、F 4、展開前の式"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
+    // Undone, the position has its pair again, though the clock still stands
+    // and the first removal is still there to undo.
+    QApplication::setActiveWindow(&w.form);  // back from the message box
+    QTest::keySequence(w.form.focusWidget(), Qt::CTRL | Qt::Key_Z);
+    QVERIFY(heard(w).contains(QStringLiteral("１つ前に戻しました。")));
+    w.button("Command3")->click();
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
 
     w.setUp(1, {"1", "-1"});
     w.clock.now += 42;
