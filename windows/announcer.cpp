@@ -11,7 +11,9 @@
 namespace polkano {
 
 // The widget the focus steps onto. Its accessible interface tells when a
-// screen reader asks for its name, which it does when it takes in the step.
+// screen reader asks for its description: it reads the name of a focus
+// event's widget as the event arrives, but the description only when it
+// comes to the event in its queue.
 class SilentStep final : public QWidget {
  public:
   using QWidget::QWidget;
@@ -26,7 +28,7 @@ class SilentStepAccessible final : public QAccessibleWidget {
 
   QString text(QAccessible::Text t) const override {
     auto* step = static_cast<SilentStep*>(widget());
-    if (t == QAccessible::Name && step->onAskedAbout) step->onAskedAbout();
+    if (t == QAccessible::Description && step->onAskedAbout) step->onAskedAbout();
     return QAccessibleWidget::text(t);
   }
 };

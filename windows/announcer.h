@@ -23,10 +23,11 @@ class SilentStep;
 // The screen reader must have taken in the step before the focus comes
 // back: it reads the events of the application in order, and when the step
 // and the way back both wait in its queue it drops the step, sees the focus
-// where it was and says nothing. After a deal it still has a hundred
-// changed names and descriptions to read before it reaches the step. So
-// while a screen reader listens, the focus comes back only once it has
-// asked the silent widget what it is, and a moment after that.
+// where it was and says nothing. After a deal or a restart it still has a
+// hundred changed names and descriptions to go through before it reaches
+// the step. So while a screen reader listens, the focus comes back only
+// once it has asked the silent widget for its description (which it does
+// when it comes to the step), and a moment after that.
 class Announcer final : public QObject {
  public:
   // The silent widget is made in parent, at its top left corner, one pixel
@@ -45,8 +46,8 @@ class Announcer final : public QObject {
   // How long the focus stays on the silent widget: without a screen reader;
   // after a screen reader has asked about it; at most, when none asks.
   static constexpr int kStepMilliseconds = 250;
-  static constexpr int kAfterReadMilliseconds = 250;
-  static constexpr int kLongestStepMilliseconds = 1500;
+  static constexpr int kAfterReadMilliseconds = 100;
+  static constexpr int kLongestStepMilliseconds = 3000;
 
   // The widget that takes the focus for the step away (for tests).
   QWidget* silentWidget() const;

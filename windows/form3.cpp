@@ -189,9 +189,15 @@ void Form3::describeForScreenReader() {
     const auto n = static_cast<size_t>(i);
     const QString name = nameLabels_[n]->text();
     const QString time = timeLabels_[n]->text();
-    rows << (name.isEmpty() && time.trimmed() == timeLabel(kFreeTime)
-                 ? QStringLiteral("%1位 なし").arg(i + 1)
-                 : QStringLiteral("%1位 %2 %3").arg(i + 1).arg(name, timeWords(time)));
+    if (name.trimmed().isEmpty() && time.trimmed() == timeLabel(kFreeTime)) {
+      rows << QStringLiteral("%1位 なし").arg(i + 1);
+      continue;
+    }
+    // The file pads a name with blanks, which are not read; a row without a
+    // name reads its rank and time.
+    QStringList row = {QStringLiteral("%1位").arg(i + 1), name.trimmed(), timeWords(time)};
+    row.removeAll(QString());
+    rows << row.join(QLatin1Char(' '));
   }
   QStringList own;
   for (int i = 0; i < kOwnBestRanks; ++i) {

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Plays the game from the keyboard under the Orca screen reader, on a
+# Plays whole games from the keyboard under the Orca screen reader, on a
 # private X server, and checks what Orca speaks at each step.
 #
 # Usage: tests/screenreader/run.sh [path/to/polkano]
 #   Without a path the game is built into build/sr. Exit 0 when every step
 #   heard what it expected, or when what the run needs cannot be had (it
 #   prints "skipped:" and why); nonzero on a failure, with the transcript.
-# Environment: SR_TIMEOUT  seconds for the whole run (default 120)
+# Environment: SR_TIMEOUT  seconds for the whole run (default 300)
 #              SR_KEEP=1   keeps the temporary directory (logs, transcript)
-#              SR_TRANSCRIPT=FILE  copies the transcript there
+#              SR_TRANSCRIPT=FILE  copies the transcript there (keys and speech)
 #              SR_EXPLORE=1  sets everything up, then waits: keys by hand
 #              SR_FAKETIME="2024-02-02 10:00:00"  the frozen clock, i.e. another deal
+#
+# The player knows the board only from what Orca says: each block's place,
+# its expression in words and its form. board.py keeps that knowledge, checks
+# every new text against it (a block that moved where it should not, a count
+# that does not add up, a hint that is no pair) and finds the pairs by plain
+# algebra, as a player would.
 set -euo pipefail
+: "${SR_TIMEOUT:=300}"
 source "$(dirname "$0")/harness.sh"
 
 sr_require
@@ -26,46 +33,77 @@ fi
 sr_start "$game"
 [ "${SR_EXPLORE:-0}" = 1 ] && sr_explore
 
-# ---- the steps --------------------------------------------------------------
-# Each key is followed by what must be heard. The deal is the same on every
-# run (see sr_start), but the steps work from what they hear where they can.
+# ---- playing on the board -----------------------------------------------------
 
-# On start Orca reads the active window and the focused start button.
+board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
+
+# A block's own description ends what Orca says of it: its place, the
+# expression in words and the form (a note may stand before).
+block_read='[0-9]列目 [0-9]+段目、[^、]+、展開(前|後)の式(、[^、]+)*\.$'
+
+# on KEY: presses KEY on the board; what Orca says must fit the board.
+on() {
+  press "$1"
+  expect_re "$block_read"
+  understood "$1"
+}
+
+# understood KEY: hands what was heard after KEY to the board.
+understood() {
+  local why
+  if ! why=$(heard | board hear "$1" 2>&1); then
+    sr_take_heard
+    show_transcript >&2
+    sr_fail "$why"
+  fi
+}
+
+goto() {
+  local key
+  for key in $(board path "$1" "$2"); do on "$key"; done
+}
+
+# read_board: walks the whole board, up the first column, down the next, ...
+read_board() {
+  local rows=$(($(board count) / 4)) column step
+  goto 1 1
+  for column in 1 2 3 4; do
+    step=Up
+    [ $((column % 2)) = 0 ] && step=Down
+    for ((i = 1; i < rows; i++)); do on "$step"; done
+    [ "$column" -lt 4 ] && on Right
+  done
+  board known || sr_fail "some block was not heard"
+}
+
+# remove C1 R1 C2 R2: picks the first block, then its partner.
+remove() {
+  goto "$1" "$2"
+  on space
+  goto "$3" "$4"
+  on space
+}
+
+place_re() { echo "$1列目 $2段目"; }
+
+# ---- the steps -------------------------------------------------------------------
+
+# On start Orca reads the active window and the focused start button, which
+# tells what it does.
 expect "Screen reader on" 30
 expect "ポルカノ　展開・因数分解" 10
 expect "スタート：初級 プッシュボタン" 10
+expect "新しいゲームを配ります。"
 
-# Tab walks the buttons of the top row; Shift+Tab walks back.
+# Tab walks the buttons of the top row, each telling what it does.
 press Tab
 expect "式の形 プッシュボタン"
+expect "サーチ：消せるブロックを表示します。"
 press Tab
 expect "Time:  0:00:00 プッシュボタン"
-press shift+Tab
-expect "式の形 プッシュボタン"
-press shift+Tab
+expect "成績一覧を開きます。"
+press shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
-
-# A deal (Space on the start button); past the form and the clock buttons
-# Tab reaches the first block: its expression, the role, then its form.
-press space
-press Tab Tab Tab
-expect "プッシュボタン"
-expect "展開"
-heard | grep -qxE '展開(前|後)の式\.' || sr_fail "the first block did not say its form"
-# The block's name is its caption as shown: an expression (x, digits, signs,
-# brackets, ~ for the square) followed by the caption's padding.
-# A positive leading sign shows as a space.
-block=$(heard_name プッシュボタン)
-[[ $block =~ ^[\ -][0-9a-z~()+-]+[[:space:]　]*$ ]] || sr_fail "the first block was read as \"$block\""
-
-# The arrows move between the blocks of a full board: up the column, then
-# across to the next one; each lands on a block that is read out.
-press Up
-expect "プッシュボタン"
-expect "展開"
-press Right
-expect "プッシュボタン"
-expect "展開"
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item; Right goes on to the next menu, whose items say their check.
@@ -78,6 +116,155 @@ expect "練習."
 press Down
 expect "初級 checked."
 press Escape Escape
-expect "プッシュボタン"
+expect "スタート：初級 プッシュボタン"
+
+# A deal from the start button: the button says it dealt, and how many.
+press space
+expect "新しいゲームを配りました。残り 28 個。"
+board deal 28
+
+# Past the form and the clock buttons Tab reaches the first block; then the
+# player reads every block, and hears the edges of the board.
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
+on Up
+on Up
+on Up
+on Up
+on Up
+on Up
+on Up      # 上の端
+on Right
+for i in 1 2 3 4 5 6; do on Down; done
+on Down    # 下の端
+on Right
+for i in 1 2 3 4 5 6; do on Up; done
+on Right
+for i in 1 2 3 4 5 6; do on Down; done
+on Right   # 右の端
+goto 1 1
+on Left    # 左の端
+board known || sr_fail "some block was not heard"
+
+# Picks: the same block twice drops the pick; a second block in line that is
+# no partner is refused and drops it too.
+on space
+on space
+on space
+read -r column row < <(board partner) || sr_fail "every block in line is a partner"
+goto "$column" "$row"
+on space
+
+# A removal, the nearest that leaves a pair.
+read -r c1 r1 c2 r2 < <(board plan safe) || sr_fail "no removal leaves a pair"
+remove "$c1" "$r1" "$c2" "$r2"
+
+# The hint's two places; undo; then no hint is known, and nothing is left
+# to undo or to restart.
+on h
+on ctrl+z
+on h
+on ctrl+z
+on F5
+
+# Removed again; a sideways step from above the top of a shorter column
+# lands on its top block.
+remove "$c1" "$r1" "$c2" "$r2"
+read -r key column row to_column to_row < <(board shorter) || sr_fail "no shorter column"
+goto "$column" "$row"
+on "$key"
+heard | grep -q "^$(place_re "$to_column" "$to_row")、" || sr_fail "the step into the shorter column landed elsewhere"
+
+# The restart brings the dealt position back. Then the shortest line of
+# removals to a dead end: its message box tells the last removal, and once
+# it is closed the block with the focus tells that the clock stopped.
+on F5
+mapfile -t line < <(board plan deadend)
+[ ${#line[@]} -gt 0 ] || sr_fail "no line of removals ends in a dead end"
+for ((i = 0; i < ${#line[@]} - 1; i++)); do remove ${line[i]}; done
+read -r c1 r1 c2 r2 <<<"${line[-1]}"
+goto "$c1" "$r1"
+on space
+goto "$c2" "$r2"
+press space
+expect "もうできません" 10
+expect "を消しました。"
+press Return
+expect_re "消せる組はもうありません。時計は [0-9]+(分[0-9]+)?秒 で止まりました。"
+expect_re "$block_read"
+understood space
+on h       # no pair is left
+on ctrl+z
+on F5
+
+# A new deal (Ctrl+N) on the board: the focused block says so.
+press ctrl+n
+expect "新しいゲームを配りました。残り 28 個。" 10
+board deal 28
+expect_re "$block_read"
+understood ctrl+n
+
+# This deal is played to the end without the hint: read, then removed pair
+# by pair, each removal telling which two went and how many are left.
+read_board
+while [ "$(board count)" -gt 2 ]; do
+  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
+  remove "$c1" "$r1" "$c2" "$r2"
+done
+
+# The last pair: the win's box tells the removal and the time, without
+# changing its text "おめでとう".
+read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
+goto "$c1" "$r1"
+on space
+goto "$c2" "$r2"
+press space
+expect "おめでとう" 10
+expect_re "残り 0 個。時間は [0-9]+(分[0-9]+)?秒 です。"
+time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。.*/\1/p' | tail -n 1)
+
+# The score list opens with the name box, named by its prompt, reading this
+# game's time and the list a row at a time.
+press Return
+expect "結果一覧" 10
+expect " 1番です。名前を入力して下さい。"
+expect "今回の記録 $time。初級 M かっこ x プラス y かっことじ の成績一覧：1位 ここです！ $time、2位 なし、"
+type_text mimi
+expect "m"
+press Return
+# Back in the main window: the start button tells the last removal.
+expect "ポルカノ　展開・因数分解" 10
+expect "スタート：初級 プッシュボタン"
+expect "残り 0 個。"
+
+# The list again, to look: the name is kept.
+press ctrl+h
+expect "結果一覧" 10
+expect "戻る プッシュボタン"
+expect "1位 mimi $time、2位 なし"
+expect "あなたの記録：1位 $time、2位 なし、3位 なし。"
+press Return
+expect "スタート：初級 プッシュボタン"
+
+# The help, read in order with Tab: the three paragraphs, the keys, 戻る.
+press F1
+expect "ポルカノ　因数分解" 10
+expect "　展開前の式と展開後の式（因数分解前の式と因数分解後の式）のブロックを探し、"
+press Tab
+expect "　式の展開・因数分解が暗算で速くできるようになる「学習ソフト」です。"
+press Tab
+expect "　レベルは，「練習」「初級」「中級」「上級」とあります。"
+press Tab
+expect "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
+expect "「~」は2乗のしるしです。"
+expect "メニューのキー：Alt でメニュー、開始 Ctrl+N、再開 F5、一覧 Ctrl+H、終了 Ctrl+Q、サーチ H、１つ前 Ctrl+Z、説明 F1。"
+press Tab
+expect "戻る プッシュボタン"
+press Return
+expect "スタート：初級 プッシュボタン"
+
+# The name went into the record file of the game's private copy.
+grep -qa mimi "$tmp/game/70518.rnk" || sr_fail "the name is not in the record file"
 
 sr_pass

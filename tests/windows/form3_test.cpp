@@ -370,6 +370,10 @@ class Form3Test : public QObject {
     QCOMPARE(text(first, "namae_0"), QStringLiteral("Kim       "));  // as stored: padded
     QCOMPARE(text(first, "jikan_0"), QStringLiteral("0:00:33"));
     QCOMPARE(text(first, "jikan1_0"), QStringLiteral("0:00:33"));
+    // A screen reader hears the name without its padding.
+    QVERIFY(first->findChild<QPushButton*>(QStringLiteral("Command1"))
+                ->accessibleDescription()
+                .contains(QStringLiteral("の成績一覧：1位 Kim 33秒、2位 なし、")));
     first->close();
   }
 
