@@ -320,22 +320,31 @@ void Form1::showHint() {
                                              : QStringLiteral("サーチ：組をひとつ消すと使えます。"));
 }
 
+// Out of a dead end undo and restart set the stopped clock going again.
+QString Form1::clockAgainWords(bool wasRunning) const {
+  return !wasRunning && game_.clockRunning() ? QStringLiteral("時計がまた動き出しました。")
+                                             : QString();
+}
+
 void Form1::undo() {
   if (!game_.canUndo()) return;
   const MoveRecord taken = game_.record(game_.moveNo() - 1);
+  const bool clockWasRunning = game_.clockRunning();
   game_.undo();
   announcer_->announce(block(taken.first.index),
                        QStringLiteral("１つ前に戻しました。") +
                            placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
                            placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
-                           leftWords(blocksLeft()));
+                           leftWords(blocksLeft()) + clockAgainWords(clockWasRunning));
 }
 
 void Form1::restart() {
   if (!game_.canRestart()) return;
+  const bool clockWasRunning = game_.clockRunning();
   game_.restart();
   announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
-                                             leftWords(blocksLeft()));
+                                             leftWords(blocksLeft()) +
+                                             clockAgainWords(clockWasRunning));
 }
 
 void Form1::markFormMenu() {

@@ -214,6 +214,12 @@ def last_block(lines):
     raise Misheard("no block was read out")
 
 
+def clock_again(s):
+    """Out of a dead end, undo and restart set the clock going again."""
+    stopped, s["clockStopped"] = s.get("clockStopped"), False
+    return "時計がまた動き出しました。" if stopped else ""
+
+
 def hear(board, key, lines):
     s = board.s
     place, name, m = last_block(lines)
@@ -261,6 +267,7 @@ def hear(board, key, lines):
             board.remove(first, second)
             s["pick"] = None
             s["hintKnown"] = bool(board.removable())
+            s["clockStopped"] = board.count() > 0 and not s["hintKnown"]
             if left != board.count():
                 fail(f"{board.count()} blocks are left, not {left}")
         elif place == pick:
@@ -295,7 +302,7 @@ def hear(board, key, lines):
             s["columns"] = last["columns"]
             first, second = (tuple(p) for p in last["removed"])
             expected = (f"１つ前に戻しました。{place_words(*first)} と {place_words(*second)} が戻りました。"
-                        f"残り {board.count()} 個。")
+                        f"残り {board.count()} 個。" + clock_again(s))
             if note != expected or place != first:
                 fail(f"expected {expected!r}")
             s["hintKnown"] = False
@@ -307,8 +314,9 @@ def hear(board, key, lines):
             s["columns"] = json.loads(json.dumps(s["dealt"]))
             s["history"] = []
             s["hintKnown"] = False
-            if note != f"再開しました。はじめの並びです。残り {board.count()} 個。" or place != before:
-                fail("expected the restart")
+            expected = f"再開しました。はじめの並びです。残り {board.count()} 個。" + clock_again(s)
+            if note != expected or place != before:
+                fail(f"expected {expected!r}")
     elif key == "ctrl+n":
         if note != f"新しいゲームを配りました。残り {board.count()} 個。":
             fail("expected a new deal")
@@ -405,7 +413,7 @@ def main():
         except (OSError, ValueError):
             focus = None
         state = {"columns": [[None] * rows for _ in range(COLUMNS)], "dealt": None, "history": [],
-                 "focus": focus, "pick": None, "hintKnown": False}
+                 "focus": focus, "pick": None, "hintKnown": False, "clockStopped": False}
         json.dump(state, open(state_file, "w"))
         return 0
     state = json.load(open(state_file))

@@ -4,6 +4,7 @@
 #   sr_require            installs what is missing, or skips (exit 0, reason)
 #   sr_start GAME [TITLE] starts the desktop, the game (window TITLE) and Orca
 #   press KEY...          settles, then sends xdotool keys to the game
+#   press_next KEY...     sends them at once (the last step heard its whole answer)
 #   press_alt             holds Alt alone a moment (opens the menu bar)
 #   type_text TEXT        settles, then types TEXT into the focused control
 #   expect PHRASE [SECS]  passes when Orca speaks PHRASE after the last key
@@ -281,6 +282,13 @@ sr_settle() {
 # press KEY...: xdotool key names, sent one after another.
 press() {
   sr_settle
+  press_next "$@"
+}
+
+# press_next KEY...: the same without waiting for silence, after a step that
+# has heard the whole of its answer.
+press_next() {
+  sr_take_heard
   sr_last_key=$*
   echo "> $*" >>"$transcript"
   xdotool key --clearmodifiers --delay 150 "$@"

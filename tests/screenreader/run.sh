@@ -41,9 +41,11 @@ board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 # expression in words and the form (a note may stand before).
 block_read='[0-9]列目 [0-9]+段目、[^、]+、展開(前|後)の式(、[^、]+)*\.$'
 
-# on KEY: presses KEY on the board; what Orca says must fit the board.
+# on KEY: presses KEY on the board; what Orca says must fit the board. A
+# block's description is the last thing Orca says for a key on the board, so
+# the next key goes at once.
 on() {
-  press "$1"
+  press_next "$1"
   expect_re "$block_read"
   understood "$1"
 }
@@ -85,6 +87,24 @@ remove() {
 }
 
 place_re() { echo "$1列目 $2段目"; }
+
+# dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
+# tells the removal; once the box is closed, the block that has the focus
+# tells it again and that the clock stopped.
+dead_end_removal() {
+  goto "$1" "$2"
+  on space
+  goto "$3" "$4"
+  press_next space
+  expect "もうできません" 10
+  expect_re "を消しました。残り [0-9]+ 個。$"
+  local told
+  told=$(heard | grep -E "を消しました。残り [0-9]+ 個。$" | tail -n 1)
+  press Return
+  expect "${told}消せる組はもうありません。時計は "
+  expect_re "で止まりました。$block_read"
+  understood space
+}
 
 # ---- the steps -------------------------------------------------------------------
 
@@ -177,25 +197,16 @@ on "$key"
 heard | grep -q "^$(place_re "$to_column" "$to_row")、" || sr_fail "the step into the shorter column landed elsewhere"
 
 # The restart brings the dealt position back. Then the shortest line of
-# removals to a dead end: its message box tells the last removal, and once
-# it is closed the block with the focus tells that the clock stopped.
+# removals to a dead end; the hint says no pair is left; undo and restart
+# each set the stopped clock going again, and say so.
 on F5
 mapfile -t line < <(board plan deadend)
 [ ${#line[@]} -gt 0 ] || sr_fail "no line of removals ends in a dead end"
 for ((i = 0; i < ${#line[@]} - 1; i++)); do remove ${line[i]}; done
-read -r c1 r1 c2 r2 <<<"${line[-1]}"
-goto "$c1" "$r1"
-on space
-goto "$c2" "$r2"
-press space
-expect "もうできません" 10
-expect "を消しました。"
-press Return
-expect_re "消せる組はもうありません。時計は [0-9]+(分[0-9]+)?秒 で止まりました。"
-expect_re "$block_read"
-understood space
-on h       # no pair is left
+dead_end_removal ${line[-1]}
+on h
 on ctrl+z
+dead_end_removal ${line[-1]}
 on F5
 
 # A new deal (Ctrl+N) on the board: the focused block says so.
@@ -219,10 +230,11 @@ read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
 goto "$c1" "$r1"
 on space
 goto "$c2" "$r2"
-press space
+press_next space
 expect "おめでとう" 10
-expect_re "残り 0 個。時間は [0-9]+(分[0-9]+)?秒 です。"
-time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。.*/\1/p' | tail -n 1)
+expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました。残り 0 個。時間は [0-9]+(分[0-9]+)?秒 です。$"
+told=$(heard | sed -nE 's/^(.* を消しました。残り 0 個。)時間は .*/\1/p' | tail -n 1)
+time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。$/\1/p' | tail -n 1)
 
 # The score list opens with the name box, named by its prompt, reading this
 # game's time and the list a row at a time.
@@ -236,7 +248,7 @@ press Return
 # Back in the main window: the start button tells the last removal.
 expect "ポルカノ　展開・因数分解" 10
 expect "スタート：初級 プッシュボタン"
-expect "残り 0 個。"
+expect "${told}新しいゲームを配ります。"
 
 # The list again, to look: the name is kept.
 press ctrl+h

@@ -384,6 +384,7 @@ class Form1Test : public QObject {
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
     QCOMPARE(w.form.game().moveNo(), 1);
+    QVERIFY(heard(w).endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")));
   }
 
   void hintUnderlinesThePair() {
@@ -636,7 +637,7 @@ class Form1Test : public QObject {
     // and the first removal is still there to undo.
     QApplication::setActiveWindow(&w.form);  // back from the message box
     QTest::keySequence(w.form.focusWidget(), Qt::CTRL | Qt::Key_Z);
-    QVERIFY(heard(w).contains(QStringLiteral("１つ前に戻しました。")));
+    QVERIFY(heard(w).contains(QStringLiteral("が戻りました。残り 10 個。時計がまた動き出しました。")));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
 
