@@ -136,7 +136,10 @@ void Form3::buildControls() {
   nameBox_->setObjectName(QStringLiteral("Text1"));
   nameBox_->setFont(gothicFont(kListPoints));
   nameBox_->setGeometry(place(1560, 5760, 1572, 408));
-  nameBox_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
+  // No limit of its own (the file keeps 10 characters): a line edit takes
+  // 32767 characters unless told otherwise. Telling it so anyway would move
+  // its caret while the list loads, and a screen reader would take that for
+  // the focus before the window has opened.
   colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
 
   backButton_ = new QPushButton(QStringLiteral("戻る"), this);

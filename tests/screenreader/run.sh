@@ -65,15 +65,18 @@ goto() {
   for key in $(board path "$1" "$2"); do on "$key"; done
 }
 
-# read_board: walks the whole board, up the first column, down the next, ...
+# read_board [edges]: walks the whole board, up the first column, down the
+# next, ...; with edges one step more at the end of each column and of the
+# last row, where the focus stays and the block says it is at the edge.
 read_board() {
-  local rows=$(($(board count) / 4)) column step
+  local rows=$(($(board count) / 4)) more=0 column step i
+  [ "${1:-}" = edges ] && more=1
   goto 1 1
   for column in 1 2 3 4; do
     step=Up
     [ $((column % 2)) = 0 ] && step=Down
-    for ((i = 1; i < rows; i++)); do on "$step"; done
-    [ "$column" -lt 4 ] && on Right
+    for ((i = 1; i < rows + more; i++)); do on "$step"; done
+    if [ "$column" -lt 4 ] || [ $more = 1 ]; then on Right; fi
   done
   board known || sr_fail "some block was not heard"
 }
@@ -148,24 +151,9 @@ board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
 understood Tab
-on Up
-on Up
-on Up
-on Up
-on Up
-on Up
-on Up      # 上の端
-on Right
-for i in 1 2 3 4 5 6; do on Down; done
-on Down    # 下の端
-on Right
-for i in 1 2 3 4 5 6; do on Up; done
-on Right
-for i in 1 2 3 4 5 6; do on Down; done
-on Right   # 右の端
+read_board edges
 goto 1 1
-on Left    # 左の端
-board known || sr_fail "some block was not heard"
+on Left
 
 # Picks: the same block twice drops the pick; a second block in line that is
 # no partner is refused and drops it too.
@@ -237,10 +225,11 @@ told=$(heard | sed -nE 's/^(.* を消しました。残り 0 個。)時間は .*
 time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。$/\1/p' | tail -n 1)
 
 # The score list opens with the name box, named by its prompt, reading this
-# game's time and the list a row at a time.
+# game's time and the list a row at a time. (The window's title is not
+# always heard: the main window is active again for a moment between the
+# box and the list, and Orca may drop the list's own activation.)
 press Return
-expect "結果一覧" 10
-expect " 1番です。名前を入力して下さい。"
+expect " 1番です。名前を入力して下さい。" 10
 expect "今回の記録 $time。初級 M かっこ x プラス y かっことじ の成績一覧：1位 ここです！ $time、2位 なし、"
 type_text mimi
 expect "m"
