@@ -91,6 +91,9 @@ remove() {
 
 place_re() { echo "$1列目 $2段目"; }
 
+# The form played, (a+b)~(a-b)~, as the score list reads it.
+form_words="かっこ a プラス b かっことじ の2乗 かっこ a マイナス b かっことじ の2乗"
+
 # dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
 # tells the removal; once the box is closed, the block that has the focus
 # tells it again and that the clock stopped.
@@ -128,8 +131,14 @@ expect "成績一覧を開きます。"
 press shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
 
+# A deal from the start button: the button says it dealt, and how many.
+press space
+expect "新しいゲームを配りました。残り 28 個。"
+
 # Alt opens the menu bar on its first menu; Down opens that menu on its
-# first item; Right goes on to the next menu, whose items say their check.
+# first item; Right goes on to the next menus, whose items say their check.
+# Another form deals at once, told on the start button, which has the
+# focus again: squares, which the blocks read as "の2乗".
 press_alt
 expect "スタート."
 press Down
@@ -138,19 +147,22 @@ press Right
 expect "練習."
 press Down
 expect "初級 checked."
-press Escape Escape
-expect "スタート：初級 プッシュボタン"
-
-# A deal from the start button: the button says it dealt, and how many.
-press space
+press Right
+expect "M(x+y) checked."
+press Down Down
+expect "(a+b)~(a-b)~"
+press Return
+expect "スタート：初級 プッシュボタン" 10
 expect "新しいゲームを配りました。残り 28 個。"
 board deal 28
 
-# Past the form and the clock buttons Tab reaches the first block; then the
-# player reads every block, and hears the edges of the board.
+# Past the form and the clock buttons Tab reaches the first block, which
+# reads its square; then the player reads every block, and hears the edges
+# of the board.
 press Tab Tab Tab
 expect_re "$block_read"
 understood Tab
+heard | grep -qE "^1列目 1段目、.*の2乗" || sr_fail "the first block did not read its square"
 read_board edges
 goto 1 1
 on Left
@@ -230,7 +242,7 @@ time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) で
 # box and the list, and Orca may drop the list's own activation.)
 press Return
 expect " 1番です。名前を入力して下さい。" 10
-expect "今回の記録 $time。初級 M かっこ x プラス y かっことじ の成績一覧：1位 ここです！ $time、2位 なし、"
+expect "今回の記録 $time。初級 $form_words の成績一覧：1位 ここです！ $time、2位 なし、"
 type_text mimi
 expect "m"
 press Return
@@ -243,7 +255,7 @@ expect "${told}新しいゲームを配ります。"
 press ctrl+h
 expect "結果一覧" 10
 expect "戻る プッシュボタン"
-expect "1位 mimi $time、2位 なし"
+expect "初級 $form_words の成績一覧：1位 mimi $time、2位 なし"
 expect "あなたの記録：1位 $time、2位 なし、3位 なし。"
 press Return
 expect "スタート：初級 プッシュボタン"
