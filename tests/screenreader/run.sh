@@ -202,11 +202,15 @@ heard | grep -q "^$(place_re "$to_column" "$to_row")、" || sr_fail "the step in
 on F5
 mapfile -t line < <(board plan deadend)
 [ ${#line[@]} -gt 0 ] || sr_fail "no line of removals ends in a dead end"
-for ((i = 0; i < ${#line[@]} - 1; i++)); do remove ${line[i]}; done
-dead_end_removal ${line[-1]}
+for ((i = 0; i < ${#line[@]} - 1; i++)); do
+  read -r -a move <<<"${line[i]}"
+  remove "${move[@]}"
+done
+read -r -a last <<<"${line[-1]}"
+dead_end_removal "${last[@]}"
 on h
 on ctrl+z
-dead_end_removal ${line[-1]}
+dead_end_removal "${last[@]}"
 on F5
 
 # A new deal (Ctrl+N) on the board: the focused block says so.
