@@ -213,14 +213,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The hint key does nothing while no hint is known (its item is disabled)
-// and comes here unused: the player hears that there is none.
+// The key of a disabled item does nothing and comes here unused: a player
+// by ear, who does not see the item greyed out, hears why.
 void Form1::keyPressEvent(QKeyEvent* event) {
-  if (!hintItem_->isEnabled() && QKeySequence(event->keyCombination()) == hintItem_->shortcut()) {
+  const QKeySequence key(event->keyCombination());
+  auto refused = [&](const QAction* item) { return !item->isEnabled() && key == item->shortcut(); };
+  if (refused(hintItem_)) {
     showHint();
-    return;
+  } else if (refused(undoItem_)) {
+    announcer_->announce(focusedControl(), QStringLiteral("１つ前：戻せるブロックはありません。"));
+  } else if (refused(restartItem_)) {
+    announcer_->announce(focusedControl(), QStringLiteral("再開：消したブロックはありません。"));
+  } else {
+    QMainWindow::keyPressEvent(event);
   }
-  QMainWindow::keyPressEvent(event);
 }
 
 void Form1::selectLevel(int levelIndex) {
@@ -311,28 +317,38 @@ void Form1::showHint() {
                                             QStringLiteral("。"));
     return;
   }
-  const bool deadEnd = game_.dealt() && game_.canUndo() && !game_.clockRunning();
+  // No hint is known after a deal, a restart or an undo, and at a dead end.
+  const bool deadEnd = game_.dealt() && blocksLeft() > 0 && !game_.searchPair();
   announcer_->announce(focusedControl(), deadEnd
                                              ? QStringLiteral("サーチ：消せる組はもうありません。")
                                              : QStringLiteral("サーチ：組をひとつ消すと使えます。"));
 }
 
+// Out of a dead end undo and restart set the stopped clock going again.
+QString Form1::clockAgainWords(bool wasRunning) const {
+  return !wasRunning && game_.clockRunning() ? QStringLiteral("時計がまた動き出しました。")
+                                             : QString();
+}
+
 void Form1::undo() {
   if (!game_.canUndo()) return;
   const MoveRecord taken = game_.record(game_.moveNo() - 1);
+  const bool clockWasRunning = game_.clockRunning();
   game_.undo();
   announcer_->announce(block(taken.first.index),
                        QStringLiteral("１つ前に戻しました。") +
                            placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
                            placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
-                           leftWords(blocksLeft()));
+                           leftWords(blocksLeft()) + clockAgainWords(clockWasRunning));
 }
 
 void Form1::restart() {
   if (!game_.canRestart()) return;
+  const bool clockWasRunning = game_.clockRunning();
   game_.restart();
   announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
-                                             leftWords(blocksLeft()));
+                                             leftWords(blocksLeft()) +
+                                             clockAgainWords(clockWasRunning));
 }
 
 void Form1::markFormMenu() {

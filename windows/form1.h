@@ -72,6 +72,7 @@ class Form1 final : public QMainWindow, private GameView {
   void undo();
   void restart();
   int blocksLeft() const;
+  QString clockAgainWords(bool wasRunning) const;
   QWidget* blockNear(int index) const;  // the block focusBlockNear gives the focus to
   // What the last removal took, from the record it left (slot moveNo at the press).
   QString removalNote() const;

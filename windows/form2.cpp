@@ -21,8 +21,13 @@ const QString kParagraphs[] = {
     QStringLiteral("　レベルは，「練習」「初級」「中級」「上級」とあります。式の形は「M(x+y)」「(x+a)(x+b)」「(a+b)~(a-b)~」「(a+b)(a-b)」「すべて」が選択できます。便利な機能として，同じ画面を繰り返す「再開」，消せるブロックを表示させる「サーチ」，１つ前に消したブロックを元に戻す「１つ前」があります。"),
 };
 
-const QString kSquareWords =
-    QStringLiteral("「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。");
+// What the texts leave to the eye: how the game is played by keyboard and
+// heard, and what "~" means. A screen reader reads no description of a
+// label, so these words are the name of an added part of their own.
+const QString kKeyboardWords =
+    QStringLiteral("キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
+                   "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
+                   "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。");
 
 // A label that wraps its text within its width at a line pitch of one em,
 // the pitch the texts were set for; the font's own line spacing is larger
@@ -84,24 +89,25 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
                                    QRect(360, 3120, 3855, 1455)};
   const char* paragraphNames[] = {"Label2", "Label3", "Label4"};
   // The paragraphs take the focus (a label draws no focus frame), so that a
-  // screen reader reads them in order with Tab; what the quoted texts leave
-  // to the eye is added as their descriptions.
-  const QString addedWords[] = {
-      QStringLiteral("キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-                     "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"),
-      QString(),
-      kSquareWords,
-  };
+  // screen reader reads them in order with Tab, and after them the keys.
   QWidget* previous = nullptr;
   for (int i = 0; i < 3; ++i) {
     QLabel* paragraph = makeLabel(paragraphNames[i], kParagraphs[i], 10.5, paragraphPlaces[i], true);
     paragraph->setWordWrap(true);
     paragraph->setFocusPolicy(Qt::TabFocus);
-    paragraph->setAccessibleDescription(addedWords[i]);
     if (previous) setTabOrder(previous, paragraph);
     previous = paragraph;
     paragraphs_[static_cast<size_t>(i)] = paragraph;
   }
+  // The keys: a part that shows nothing (one transparent pixel in the
+  // corner), only read.
+  keyWords_ = new QLabel(this);
+  keyWords_->setObjectName(QStringLiteral("keyWords"));
+  keyWords_->setGeometry(0, 0, 1, 1);
+  keyWords_->setFocusPolicy(Qt::TabFocus);
+  keyWords_->setAccessibleName(kKeyboardWords);
+  setTabOrder(previous, keyWords_);
+  previous = keyWords_;
   QLabel* credit = makeLabel("Label5", QStringLiteral("制作：ポルカノ開発チーム"), 10.5,
                              QRect(360, 4800, 1968, 204));
   credit->adjustSize();  // sized to its text
@@ -117,7 +123,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Form2::describeKeys(const QString& keys) {
-  paragraphs_[2]->setAccessibleDescription(kSquareWords + QStringLiteral("メニューのキー：") + keys);
+  keyWords_->setAccessibleName(kKeyboardWords + QStringLiteral("メニューのキー：") + keys);
 }
 
 }  // namespace polkano

@@ -14,11 +14,12 @@ class Form2 final : public QWidget {
  public:
   explicit Form2(QWidget* parent = nullptr);
 
-  // The menu keys, told with the paragraph that names the commands.
+  // The menu keys, told after the paragraphs.
   void describeKeys(const QString& keys);
 
  private:
   std::array<QLabel*, 3> paragraphs_{};
+  QLabel* keyWords_ = nullptr;
 };
 
 }  // namespace polkano

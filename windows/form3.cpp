@@ -142,7 +142,10 @@ void Form3::buildControls() {
   nameBox_->setObjectName(QStringLiteral("Text1"));
   nameBox_->setFont(scale_.font(kListPoints));
   nameBox_->setGeometry(scale_.place(1560, 5760, 1572, 408));
-  nameBox_->setMaxLength(32767);  // no limit of its own; the file keeps 10 characters
+  // No limit of its own (the file keeps 10 characters): a line edit takes
+  // 32767 characters unless told otherwise. Telling it so anyway would move
+  // its caret while the list loads, and a screen reader would take that for
+  // the focus before the window has opened.
   colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
 
   backButton_ = new QPushButton(QStringLiteral("戻る"), this);
@@ -195,14 +198,22 @@ void Form3::describeForScreenReader() {
     const auto n = static_cast<size_t>(i);
     const QString name = nameLabels_[n]->text();
     const QString time = timeLabels_[n]->text();
-    rows << (name.isEmpty() && time.trimmed() == timeLabel(kFreeTime)
-                 ? QStringLiteral("%1位 なし").arg(i + 1)
-                 : QStringLiteral("%1位 %2 %3").arg(i + 1).arg(name, timeWords(time)));
+    if (name.trimmed().isEmpty() && time.trimmed() == timeLabel(kFreeTime)) {
+      rows << QStringLiteral("%1位 なし").arg(i + 1);
+      continue;
+    }
+    // The file pads a name with blanks, which are not read; a row without a
+    // name reads its rank and time.
+    QStringList row = {QStringLiteral("%1位").arg(i + 1), name.trimmed(), timeWords(time)};
+    row.removeAll(QString());
+    rows << row.join(QLatin1Char(' '));
   }
   QStringList own;
-  for (int i = 0; i < kOwnBestRanks; ++i)
-    own << QStringLiteral("%1位 %2").arg(i + 1).arg(
-               timeWords(ownTimeLabels_[static_cast<size_t>(i)]->text()));
+  for (int i = 0; i < kOwnBestRanks; ++i) {
+    const QString time = ownTimeLabels_[static_cast<size_t>(i)]->text();
+    own << (time.trimmed() == timeLabel(kFreeTime) ? QStringLiteral("%1位 なし").arg(i + 1)
+                                                   : QStringLiteral("%1位 %2").arg(i + 1).arg(timeWords(time)));
+  }
   const QString list =
       QStringLiteral("今回の記録 %1。").arg(timeWords(thisTimeLabel_->text())) +
       QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +

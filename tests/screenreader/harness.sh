@@ -4,8 +4,11 @@
 #   sr_require            installs what is missing, or skips (exit 0, reason)
 #   sr_start GAME [TITLE] starts the desktop, the game (window TITLE) and Orca
 #   press KEY...          settles, then sends xdotool keys to the game
+#   press_next KEY...     sends them at once (the last step heard its whole answer)
 #   press_alt             holds Alt alone a moment (opens the menu bar)
+#   type_text TEXT        settles, then types TEXT into the focused control
 #   expect PHRASE [SECS]  passes when Orca speaks PHRASE after the last key
+#   expect_re REGEX [SECS]  the same for an extended regular expression
 #   heard                 what Orca spoke after the last key, one text a line
 #   heard_name ROLE       the name of the last control of ROLE read after it
 #   sr_pass               prints the transcript and the time taken
@@ -24,7 +27,15 @@ sr_skip() {
 
 sr_fail() {
   echo "screenreader: FAILED: $*" >&2
+  sr_keep_transcript
   exit 1
+}
+
+# Copies the transcript to SR_TRANSCRIPT, when asked for, also after a failure.
+sr_keep_transcript() {
+  [ -n "${SR_TRANSCRIPT:-}" ] && [ -n "${transcript:-}" ] || return 0
+  sr_take_heard 2>/dev/null || true
+  cp "$transcript" "$SR_TRANSCRIPT" 2>/dev/null || true
 }
 
 # ---- what the run needs -----------------------------------------------------
@@ -205,6 +216,12 @@ EOF
   : >"$orca_log"
   sr_spawn orca /usr/bin/python3 "$sr_here/orca_logged.py" "$orca_log" --user-prefs="$tmp/orca-prefs"
   sr_orca_pid=$!
+  # Its "SPEECH OUTPUT:" lines, one text a line, taken from the log as it grows.
+  speech=$tmp/speech.txt
+  : >"$speech"
+  local text="s/^.* - SPEECH OUTPUT: '(.*)'( voice=[^{ ]*)? ?(\\{.*\\})?\$/\\1/p"
+  sr_spawn speech bash -c 'tail -n +1 -F "$1" 2>/dev/null | sed -unE "$2" >>"$3"' _ \
+    "$orca_log" "$text" "$speech"
 
   transcript=$tmp/transcript.txt
   : >"$transcript"
@@ -216,11 +233,10 @@ EOF
 
 sr_heard=0  # spoken texts already given to earlier steps
 
-# Every text Orca spoke so far, one a line (its "SPEECH OUTPUT:" lines).
-spoken() {
-  sed -nE "s/^.* - SPEECH OUTPUT: '(.*)'( voice=[^{ ]*)? ?(\{.*\})?$/\1/p" "$orca_log" 2>/dev/null
-}
-spoken_count() { spoken | wc -l; }
+# Every text Orca spoke so far, one a line (its "SPEECH OUTPUT:" lines);
+# a line still being written is left for the next call.
+spoken_count() { wc -l <"$speech"; }
+spoken() { head -n "$(spoken_count)" "$speech"; }
 
 # What Orca spoke after the last key.
 heard() { spoken | tail -n +"$((sr_heard + 1))"; }
@@ -250,13 +266,13 @@ sr_take_heard() {
   fi
 }
 
-# Waits until Orca has been silent for 0.4 s (3 s at most), so that what a
+# Waits until Orca has been silent for 0.2 s (3 s at most), so that what a
 # step hears belongs to that step.
 sr_settle() {
   local last count quiet=0 deadline=$((SECONDS + 3))
   last=$(spoken_count)
   while [ $quiet -lt 4 ] && [ $SECONDS -lt $deadline ]; do
-    sleep 0.1
+    sleep 0.05
     count=$(spoken_count)
     if [ "$count" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=$count; fi
   done
@@ -266,9 +282,24 @@ sr_settle() {
 # press KEY...: xdotool key names, sent one after another.
 press() {
   sr_settle
+  press_next "$@"
+}
+
+# press_next KEY...: the same without waiting for silence, after a step that
+# has heard the whole of its answer.
+press_next() {
+  sr_take_heard
   sr_last_key=$*
   echo "> $*" >>"$transcript"
   xdotool key --clearmodifiers --delay 150 "$@"
+}
+
+# type_text TEXT: typed into the focused control, a character at a time.
+type_text() {
+  sr_settle
+  sr_last_key="type \"$1\""
+  echo "> $sr_last_key" >>"$transcript"
+  xdotool type --delay 120 -- "$1"
 }
 
 # Alt pressed alone and held a moment: opens the menu bar.
@@ -283,11 +314,16 @@ press_alt() {
 
 # expect PHRASE [SECONDS]: passes when a text Orca spoke after the last key
 # contains PHRASE (fixed string), within SECONDS (default 5).
-expect() {
-  local phrase=$1 limit=${2:-5}
+expect() { sr_expect -F "$@"; }
+
+# expect_re REGEX [SECONDS]: the same for an extended regular expression.
+expect_re() { sr_expect -E "$@"; }
+
+sr_expect() {
+  local how=$1 phrase=$2 limit=${3:-5}
   local deadline=$((SECONDS + limit))
   while [ $SECONDS -lt $deadline ]; do
-    if heard | grep -qF -- "$phrase"; then return 0; fi
+    if heard | grep -q "$how" -- "$phrase"; then return 0; fi
     if ! kill -0 "$sr_orca_pid" 2>/dev/null; then
       tail -n 20 "$tmp/orca.log" >&2
       sr_fail "Orca ended"
@@ -298,7 +334,7 @@ expect() {
       tail -n 20 "$tmp/game.log" >&2
       sr_fail "the game ended while waiting for \"$phrase\" after: $sr_last_key"
     fi
-    sleep 0.1
+    sleep 0.05
   done
   sr_take_heard
   show_transcript >&2
@@ -308,7 +344,7 @@ expect() {
 sr_pass() {
   sr_settle
   show_transcript
-  if [ -n "${SR_TRANSCRIPT:-}" ]; then cp "$transcript" "$SR_TRANSCRIPT"; fi
+  sr_keep_transcript
   echo "screenreader: passed in $((SECONDS - sr_started)) s"
 }
 
@@ -316,8 +352,8 @@ sr_pass() {
 # another shell (xdotool then reaches the game, spoken prints the speech) and
 # waits until SR_TIMEOUT.
 sr_explore() {
-  declare -p DISPLAY DBUS_SESSION_BUS_ADDRESS orca_log >"$tmp/env.sh"
-  declare -f spoken >>"$tmp/env.sh"
+  declare -p DISPLAY DBUS_SESSION_BUS_ADDRESS orca_log speech >"$tmp/env.sh"
+  declare -f spoken spoken_count >>"$tmp/env.sh"
   echo "screenreader: exploring until killed or ${sr_timeout}s; source $tmp/env.sh"
   sleep "$sr_timeout" &
   wait $! || true

@@ -384,6 +384,7 @@ class Form1Test : public QObject {
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
     QCOMPARE(w.form.game().moveNo(), 1);
+    QVERIFY(heard(w).endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")));
   }
 
   void hintUnderlinesThePair() {
@@ -599,6 +600,9 @@ class Form1Test : public QObject {
     QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral(
         "F1 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。1列目 1段目、")));
     QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F1 サーチ：組をひとつ消すと使えます。")));
+    // Undo and restart are not offered at the dealt position: their keys say so.
+    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral("F1 １つ前：戻せるブロックはありません。")));
+    QVERIFY(key(Qt::Key_F5).startsWith(QStringLiteral("F1 再開：消したブロックはありません。")));
     space(0);
     space(15);
     QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
@@ -608,7 +612,9 @@ class Form1Test : public QObject {
     Window w;
     QApplication::setActiveWindow(&w.form);
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"});
+    w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1 5", "-4 -3 -5"});
+    w.pressBlock(32);  // a removal before the one that ends in a dead end
+    w.pressBlock(47);
     BoxAnswerer answerer;
     QString okSays;
     answerer.whileOpen = [&] {
@@ -627,6 +633,13 @@ class Form1Test : public QObject {
                                       "2列目 2段目、F 4、展開前の式"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
+    // Undone, the position has its pair again, though the clock still stands
+    // and the first removal is still there to undo.
+    QApplication::setActiveWindow(&w.form);  // back from the message box
+    QTest::keySequence(w.form.focusWidget(), Qt::CTRL | Qt::Key_Z);
+    QVERIFY(heard(w).contains(QStringLiteral("が戻りました。残り 10 個。時計がまた動き出しました。")));
+    w.button("Command3")->click();
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
 
     w.setUp(1, {"1", "-1"});
     w.clock.now += 42;

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -51,8 +52,9 @@ class Form2Test : public QObject {
     QVERIFY(help.grab().save(QStringLiteral("form2.png")));
   }
 
-  // Tab reads the paragraphs in order, then the back button; the third
-  // paragraph's description says what "~" means and gives the menu keys.
+  // Tab reads the paragraphs in order, then a part that shows nothing and
+  // tells the keys and what "~" means (a screen reader reads no description
+  // of a label), then the back button.
   void paragraphsAreReadInOrder() {
     ProgramValues values;
     SplitMix64 random(1);
@@ -64,14 +66,17 @@ class Form2Test : public QObject {
     QVERIFY(help);
     QCOMPARE(help->focusWidget(), help->findChild<QLabel*>(QStringLiteral("Label2")));
     QStringList order;
-    for (QWidget* w = help->focusWidget(); order.size() < 4; w = w->nextInFocusChain())
+    for (QWidget* w = help->focusWidget(); order.size() < 5; w = w->nextInFocusChain())
       if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
-    QCOMPARE(order, QStringList({"Label2", "Label3", "Label4", "Command1"}));
-    const QString third = help->findChild<QLabel*>(QStringLiteral("Label4"))->accessibleDescription();
-    QVERIFY2(third.startsWith(QStringLiteral("「~」は2乗のしるしです。")), qPrintable(third));
-    for (const char* key : {"開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ H",
-                            "１つ前 Ctrl+Z", "説明 F1"})
-      QVERIFY2(third.contains(QString::fromUtf8(key)), key);
+    QCOMPARE(order, QStringList({"Label2", "Label3", "Label4", "keyWords", "Command1"}));
+    auto* keys = help->findChild<QLabel*>(QStringLiteral("keyWords"));
+    QVERIFY(keys->text().isEmpty());
+    QVERIFY(keys->width() <= 1 && keys->height() <= 1);
+    const QString words = QAccessible::queryAccessibleInterface(keys)->text(QAccessible::Name);
+    for (const char* part : {"スペースキーで選びます", "「~」は2乗のしるしです。", "Alt でメニュー",
+                             "開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ H",
+                             "１つ前 Ctrl+Z", "説明 F1"})
+      QVERIFY2(words.contains(QString::fromUtf8(part)), part);
   }
 
   void oneWindowHiddenAndShownAgain() {

@@ -163,8 +163,7 @@ class Form3Test : public QObject {
     // The back button, which has the focus, reads the list a row at a time.
     QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription(),
              QStringLiteral("今回の記録 0秒。初級 M かっこ x プラス y かっことじ の成績一覧：1位 なし、2位 なし、"
-                            "3位 なし、4位 なし、5位 なし。あなたの記録：1位 1時間0分0秒、2位 1時間0分0秒、"
-                            "3位 1時間0分0秒。"));
+                            "3位 なし、4位 なし、5位 なし。あなたの記録：1位 なし、2位 なし、3位 なし。"));
 
     // Opening again only brings the same window to the front.
     w.item("en_3")->trigger();
@@ -371,6 +370,10 @@ class Form3Test : public QObject {
     QCOMPARE(text(first, "namae_0"), QStringLiteral("Kim       "));  // as stored: padded
     QCOMPARE(text(first, "jikan_0"), QStringLiteral("0:00:33"));
     QCOMPARE(text(first, "jikan1_0"), QStringLiteral("0:00:33"));
+    // A screen reader hears the name without its padding.
+    QVERIFY(first->findChild<QPushButton*>(QStringLiteral("Command1"))
+                ->accessibleDescription()
+                .contains(QStringLiteral("の成績一覧：1位 Kim 33秒、2位 なし、")));
     first->close();
   }
 
