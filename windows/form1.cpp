@@ -521,10 +521,7 @@ void Form1::openScoreListModal() {
   }
   scoreList_ = new Form3(values_, makeRecordFile_(), this);
   scoreList_->setWindowModality(Qt::ApplicationModal);
-  // It blocks the main window: minimised, it would leave the game blocked
-  // with nothing on the screen. So its title bar offers no minimise button.
-  scoreList_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  scoreList_->setWindowFlags(kOwnedModalWindow);
   QEventLoop untilClosed;
   connect(scoreList_.data(), &QObject::destroyed, &untilClosed, &QEventLoop::quit);
   scoreList_->show();

@@ -59,7 +59,7 @@ class ParagraphLabel final : public QLabel {
 
 }  // namespace
 
-Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
+Form2::Form2(QWidget* parent) : QWidget(parent, kOwnedWindow) {
   setObjectName(QStringLiteral("Form2"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("ポルカノ　因数分解"));

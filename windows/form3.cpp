@@ -48,7 +48,7 @@ class Rules final : public QWidget {
 }  // namespace
 
 Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), values_(values), recordFile_(std::move(recordFile)) {
+    : QWidget(parent, kOwnedWindow), values_(values), recordFile_(std::move(recordFile)) {
   setObjectName(QStringLiteral("Form3"));
   setAttribute(Qt::WA_DeleteOnClose);
   scale_ = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);

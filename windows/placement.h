@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -44,6 +45,19 @@ void placeBesideOrOver(QWidget* window, const QWidget* mainWindow);
 // Places a window that is not on screen yet centred over another (which may
 // itself be about to open), as far as the screen allows.
 void placeOver(QWidget* window, const QWidget* under);
+
+// The score list and the help window belong to the main window: to the
+// window system they are its dialogs (transient for it, kept above it and
+// minimised with it), with a minimise button of their own.
+inline constexpr Qt::WindowFlags kOwnedWindow = Qt::Dialog | Qt::WindowTitleHint |
+                                                Qt::WindowSystemMenuHint |
+                                                Qt::WindowMinimizeButtonHint |
+                                                Qt::WindowCloseButtonHint;
+// The modal score list blocks the main window: minimised, it would leave
+// the game blocked with nothing on the screen, so it offers no minimise.
+inline constexpr Qt::WindowFlags kOwnedModalWindow =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint;
 
 // Shows a window that may be hidden or minimised, restored and in front.
 void bringToFront(QWidget* window);
