@@ -13,6 +13,24 @@
 
 namespace polkano::testing {
 
+// A game text as UTF-8, for comparisons and messages.
+inline std::string utf8(const Text& t) {
+  std::string out;
+  for (char32_t c : t) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 // Replays given values; running dry is a test failure.
 class ScriptedRandom final : public RandomSource {
  public:
@@ -82,22 +100,6 @@ class FakeView final : public GameView {
   Button& button(int i) {
     EXPECT_TRUE(i >= 0 && i < kBlockCount) << "button index " << i;
     return buttons.at(static_cast<size_t>(i));
-  }
-  static std::string utf8(const Text& t) {
-    std::string out;
-    for (char32_t c : t) {
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
-    return out;
   }
 
   std::array<Button, kBlockCount> buttons{};

@@ -2,27 +2,13 @@
 
 #include "game/clock.h"
 #include "game/pairs.h"
+#include "fakes.h"
 #include "shared/timeText.h"
 
 namespace polkano {
 namespace {
 
-std::string utf8(const Text& t) {
-  std::string out;
-  for (char32_t c : t) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using testing::utf8;
 
 struct PairCase {
   int form, a, b, c;
@@ -56,8 +42,8 @@ TEST(PairTexts, MatchTheWrittenForms) {
   };
   for (const PairCase& pc : cases) {
     const PairTexts t = pairTexts(pc.form, pc.a, pc.b, pc.c);
-    SCOPED_TRACE(testing::Message() << "form " << pc.form << " a " << pc.a << " b " << pc.b
-                                    << " c " << pc.c);
+    SCOPED_TRACE(::testing::Message() << "form " << pc.form << " a " << pc.a << " b " << pc.b
+                                      << " c " << pc.c);
     EXPECT_EQ(utf8(t.factored), utf8(pc.factored));
     EXPECT_EQ(utf8(t.expanded), utf8(pc.expanded));
   }
