@@ -60,7 +60,9 @@ QWidget* Announcer::silentWidget() const { return silent_; }
 
 void Announcer::announce(QWidget* target, const QString& note) {
   if (!target) return;
-  if (target->hasFocus()) {
+  // With no screen reader listening the step would only take the focus
+  // away for a moment from a player who sees it.
+  if (target->hasFocus() && QAccessible::isActive()) {
     takeBackNote();
     pendingTarget_ = target;
     pendingNote_ = note;

@@ -16,9 +16,9 @@ class SilentStep;
 // change of the description of the widget that has the focus, and Qt before
 // 6.8 has no announcement of its own. So the note goes at the front of the
 // description of the widget that receives the focus; when that widget has
-// the focus already, the focus steps onto a silent widget (focusable, with
-// no name) and comes back a moment later. The note goes when the focus
-// leaves the widget.
+// the focus already and a screen reader listens, the focus steps onto a
+// silent widget (focusable, with no name) and comes back a moment later.
+// The note goes when the focus leaves the widget.
 //
 // The screen reader must have taken in the step before the focus comes
 // back: it reads the events of the application in order, and when the step

@@ -539,8 +539,8 @@ class Form1Test : public QObject {
              QStringLiteral("1列目 2段目、マイナス 5a かっこ x マイナス y かっことじ、展開前の式"));
     w.pressBlock(0);
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("1列目 1段目、かっこ x プラス 3 かっことじ かっこ x マイナス 5 かっことじ、"
-                            "展開前の式、選択中"));
+             QStringLiteral("選択しました。1列目 1段目、かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
+                            "かっことじ、展開前の式、選択中"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
     QVERIFY(accessible(w.suu(0), QAccessible::Description)
@@ -649,6 +649,9 @@ class Form1Test : public QObject {
     QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
   }
 
+  // At an edge the focus stays on its block, which says so. (While a screen
+  // reader listens the focus also steps away and back, so that the reader
+  // speaks the block again; the screen reader run checks that.)
   void arrowKeysMoveBetweenBlocks() {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2", "-3"});
@@ -660,15 +663,14 @@ class Form1Test : public QObject {
     };
     QCOMPARE(key(Qt::Key_Up), w.suu(1));
     QCOMPARE(key(Qt::Key_Up), w.suu(2));
-    QWidget* silent = w.find<QWidget>(QStringLiteral("silentStep"));
-    QCOMPARE(key(Qt::Key_Up), silent);  // the top block stays, and says so
+    QCOMPARE(key(Qt::Key_Up), w.suu(2));  // the top block stays, and says so
     QCOMPARE(heard(w), QStringLiteral("F3 上の端です。1列目 3段目、F 3、展開前の式"));
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
-    QCOMPARE(key(Qt::Key_Right), silent);  // nothing to the right
+    QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
     QVERIFY(heard(w).startsWith(QStringLiteral("E3 右の端です。3列目 1段目")));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
-    QCOMPARE(key(Qt::Key_Down), silent);
+    QCOMPARE(key(Qt::Key_Down), w.suu(15));
     QVERIFY(heard(w).startsWith(QStringLiteral("E1 下の端です。2列目 1段目")));
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
