@@ -13,8 +13,7 @@ void Soak::deal(bool fromButton) {
   if (fromButton) {
     QTest::mouseClick(startButton_, Qt::LeftButton);
   } else {
-    QMenu* menu = openMenu("m1");
-    menu->hide();
+    openMenu("m1");
     item(QStringLiteral("m1a"))->trigger();
   }
   dealt();
@@ -52,8 +51,7 @@ void Soak::dealt() {
 }
 
 void Soak::restart() {
-  QMenu* menu = openMenu("m1");
-  menu->hide();
+  openMenu("m1");
   if (!item(QStringLiteral("m1b"))->isEnabled()) return log(QStringLiteral("再開 is disabled"));
   log(QStringLiteral("再開"));
   ++restarts_;
@@ -68,8 +66,7 @@ void Soak::restart() {
 }
 
 void Soak::undo() {
-  QMenu* menu = openMenu("m5");
-  menu->hide();
+  openMenu("m5");
   if (!item(QStringLiteral("m5b"))->isEnabled()) return log(QStringLiteral("１つ前 is disabled"));
   log(QStringLiteral("１つ前"));
   ++undos_;
@@ -94,8 +91,7 @@ void Soak::hint(bool fromButton) {
     log(QStringLiteral("Command3 (hint)"));
     QTest::mouseClick(formButton_, Qt::LeftButton);
   } else {
-    QMenu* menu = openMenu("m5");
-    menu->hide();
+    openMenu("m5");
     if (!item(QStringLiteral("m5a"))->isEnabled())
       return log(QStringLiteral("サーチ is disabled"));
     log(QStringLiteral("サーチ"));
@@ -116,8 +112,7 @@ void Soak::chooseLevel() {
   const int i = below(kLevelCount);
   const int before = values_.level;
   log(QStringLiteral("level kyu_%1").arg(i));
-  QMenu* menu = openMenu("m2");
-  menu->hide();
+  openMenu("m2");
   item(QStringLiteral("kyu_%1").arg(i))->trigger();
   expect(startButton_->text() == kStartCaptions[i],
          QStringLiteral("Command1 reads ") + startButton_->text());
@@ -128,8 +123,7 @@ void Soak::chooseForm() {
   const int i = below(kFormCount);
   const int before = values_.exprForm;
   log(QStringLiteral("form en_%1").arg(i));
-  QMenu* menu = openMenu("m4");
-  menu->hide();
+  openMenu("m4");
   item(QStringLiteral("en_%1").arg(i))->trigger();
   if (i != before) dealt();
 }
@@ -140,8 +134,7 @@ void Soak::listFrom(bool clock) {
   if (clock) {
     QTest::mouseClick(clockButton_, Qt::LeftButton);
   } else {
-    QMenu* menu = openMenu("m1");
-    menu->hide();
+    openMenu("m1");
     item(QStringLiteral("m1c"))->trigger();
   }
   const QList<Form3*> now = openLists();
@@ -171,8 +164,7 @@ void Soak::closeList() {
 
 void Soak::openHelp() {
   log(QStringLiteral("説明"));
-  QMenu* menu = openMenu("m5");
-  menu->hide();
+  openMenu("m5");
   item(QStringLiteral("m5c"))->trigger();
   const auto helps = form_.findChildren<Form2*>();
   expect(helps.size() == 1 && helps[0]->isVisible(), QStringLiteral("not one help window shown"));

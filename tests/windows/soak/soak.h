@@ -110,8 +110,9 @@ class Soak {
   void settle();
   void act();
 
-  // Opens a top-level menu as a player would, so that its enabling rules run.
-  QMenu* openMenu(const char* name);
+  // Opens a top-level menu as a player would, so that its enabling rules
+  // run, and closes it again; the step then uses one of its items.
+  void openMenu(const char* name);
 
 
   // ---- Blocks ----

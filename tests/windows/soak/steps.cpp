@@ -73,12 +73,12 @@ void Soak::act() {
   }
 }
 
-QMenu* Soak::openMenu(const char* name) {
+void Soak::openMenu(const char* name) {
   auto* menu = form_.findChild<QMenu*>(QString::fromLatin1(name));
   menu->popup(form_.mapToGlobal(QPoint(20, 20)));
   expect(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000),
          QStringLiteral("menu %1 did not open").arg(QString::fromLatin1(name)));
-  return menu;
+  menu->hide();
 }
 
 }  // namespace polkano::soak
