@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, without a display: the whole suite
-# plainly and under AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# short fuzz run, the Debian package and the screen reader run. Ends with one line that adds up what ctest and the fuzz run
+# Builds everything and runs every test, without a display, in this order:
+#   1. installs what the tests need (scripts/deps.sh test);
+#   2. builds build/test and runs its whole ctest suite;
+#   3. builds the Debian package and checks it (tests/package/check.sh);
+#   4. runs the desktop window test under weston's headless Wayland
+#      compositor (tests/wayland/run.sh) and plays a game under the screen
+#      reader (tests/screenreader/run.sh); each is counted as skipped where
+#      it cannot be installed;
+#   5. builds the game for Windows and runs its suites under wine
+#      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
+#      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
+#   6. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
+#      and runs the ctest suite again;
+#   7. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
+# Ends with one line that adds up what ctest, the checks and the fuzz run
 # reported; fails when a test failed or a suite ran no test at all.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,6 +24,7 @@ export QT_QPA_PLATFORM=offscreen
 
 passed=0
 failed=0
+skipped=0
 problems=()
 
 # Builds in $1 with the remaining CMake options and runs every test there.
@@ -21,22 +34,29 @@ build_and_test() {
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DWARNINGS_AS_ERRORS=ON "$@"
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" | tee "$dir/ctest.log" || true
-  # ctest ends with "NN% tests passed, F tests failed out of T".
-  local counts
-  counts=$(sed -n 's/.*tests passed, \([0-9]*\) tests* failed out of \([0-9]*\).*/\1 \2/p' "$dir/ctest.log" | tail -n 1)
+  count_ctest_log "$dir" "$dir/ctest.log"
+}
+
+# Adds up what a ctest run wrote to the log $2 (named $1 in the summary).
+# ctest ends with "NN% tests passed, F tests failed out of T" and counts a
+# skipped test among the passed; it lists each as "(Skipped)".
+count_ctest_log() {
+  local name=$1 log=$2 counts skips
+  counts=$(sed -n 's/.*tests passed, \([0-9]*\) tests* failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -n 1)
   if [ -z "$counts" ] || [ "${counts#* }" -eq 0 ]; then
-    problems+=("$dir: ctest ran no test")
+    problems+=("$name: ctest ran no test")
     return
   fi
+  skips=$(grep -c '(Skipped)$' "$log" || true)
   local fails=${counts% *} total=${counts#* }
-  passed=$((passed + total - fails))
+  passed=$((passed + total - fails - skips))
   failed=$((failed + fails))
-  [ "$fails" -eq 0 ] || problems+=("$dir: $fails of $total tests failed")
+  skipped=$((skipped + skips))
+  [ "$fails" -eq 0 ] || problems+=("$name: $fails of $total tests failed")
 }
 
 # Runs a check script that prints its verdict; a script's "skipped:" line is
 # counted as skipped, not passed.
-skipped=0
 run_check() {
   local name=$1 status=0
   shift
@@ -55,9 +75,25 @@ build_and_test build/test
 mkdir -p build
 # The Debian package as the archive would check it.
 run_check package tests/package/check.sh build/test
+# The windows under weston's headless backend (skipped where it cannot be
+# installed or started).
+run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
+# The Windows build's suites under wine (the first run on a machine builds
+# Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
+wine_status=0
+tests/wine/run.sh 2>&1 | tee build/wine.log || wine_status=$?
+if grep -q '^skipped:' build/wine.log; then
+  skipped=$((skipped + 1))
+else
+  count_ctest_log windows-under-wine build/wine.log
+  [ "$wine_status" -eq 0 ] || grep -q 'tests failed out of' build/wine.log ||
+    { failed=$((failed + 1)); problems+=("windows-under-wine: exit $wine_status"); }
+fi
+# A whole game of the Windows zip under wine, played by clicks from outside.
+run_check windows-game tests/wine/game.sh build/test
 # Any sanitizer report fails the test that made it.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test build/asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF

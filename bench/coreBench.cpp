@@ -9,16 +9,15 @@ using namespace polkano;
 
 class SilentView final : public GameView {
  public:
-  void showBlock(int, const Text&, BlockForm) override {}
+  void showBlock(int, const Text&, BlockSide) override {}
   void hideBlock(int) override {}
   void markWaitingPick(int, bool) override {}
   void markHint(int, bool) override {}
-  void placeFocusAfterRemoval(int) override {}
   void setFormCaption(const Text&) override {}
   void setClockRunning(bool) override {}
   void showElapsed(int32_t) override {}
-  void showMessage(const Text&, const Text&, MessageIcon) override {}
-  void openScoreListModal() override {}
+  void gameWon(const MoveRecord&, const WonGame&) override {}
+  void deadEnd(const MoveRecord&) override {}
 };
 
 // A deal of the given number of rows under "すべて".

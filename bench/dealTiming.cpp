@@ -11,7 +11,7 @@
 #include "game/clock.h"
 #include "game/random.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
+#include "windows/mainWindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   polkano::ProgramValues values;
   polkano::SteadyClock clock;
   polkano::SplitMix64 random(12345);
-  polkano::Form1 form(values, random, clock);
+  polkano::MainWindow form(values, random, clock);
   form.show();
   QApplication::processEvents();
   form.findChild<QAction*>(QStringLiteral("kyu_3"))->trigger();

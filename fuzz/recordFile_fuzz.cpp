@@ -55,60 +55,63 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }
 
 struct Game {
-  ProgramValues values;
+  WonGame win;
+  OwnBestTimes ownBest = ProgramValues().ownBest;
   bool clear = false;  // the player clears the lists instead of leaving with the name
   std::u32string name;
 };
 
 Game nextGame(FuzzedDataProvider& in) {
   Game game;
-  game.values.level = in.ConsumeIntegralInRange<int16_t>(1, kLevelCount);
-  game.values.exprForm = in.ConsumeIntegralInRange<int16_t>(0, kFormCount - 1);
+  const int level = in.ConsumeIntegralInRange<int>(1, kLevelCount);
+  game.win.category = category(level, in.ConsumeIntegralInRange<int>(0, kFormCount - 1));
   // Mostly times around the free place's 3600; sometimes any 16-bit value.
-  game.values.newTime = in.ConsumeBool() ? in.ConsumeIntegral<int16_t>()
-                                         : in.ConsumeIntegralInRange<int16_t>(-1, kFreeTime + 1);
-  game.values.searchUsed = in.ConsumeIntegralInRange<int>(0, 3) == 0 ? 1 : 0;
+  game.win.seconds = in.ConsumeBool() ? in.ConsumeIntegral<int16_t>()
+                                      : in.ConsumeIntegralInRange<int32_t>(-1, kFreeTime + 1);
+  game.win.hintUsed = in.ConsumeIntegralInRange<int>(0, 3) == 0;
   game.clear = in.ConsumeIntegralInRange<int>(0, 7) == 0;
   game.name = nextName(in, 14);
   return game;
 }
 
+// Whether the won game counts for the lists at all.
+bool counts(const WonGame& win) {
+  return win.recordedTime() > 0 && !win.hintUsed && isRankedCategory(win.category);
+}
+
 // insertNewTime against the ranking rule: the time goes before the first
 // time of its category that is not better, the fifth drops out, nothing else
-// moves; a miss marks the game; without a time, after the hint or at the
-// practice level nothing changes at all.
-void checkInsertion(const ProgramValues& before, const ProgramValues& after,
+// moves; the own best times take it likewise, also when it misses the top
+// five; without a time, after the hint or at the practice level nothing
+// changes at all.
+void checkInsertion(const WonGame& win, const OwnBestTimes& ownBefore, const OwnBestTimes& ownAfter,
                     const RecordSlots& loaded, const RecordSlots& table, std::optional<int> entry) {
-  const int cat = category(before.level, before.exprForm);
-  const bool counts = before.newTime > 0 && before.searchUsed != 1 && isRankedCategory(cat);
-  if (!counts) {
-    FUZZ_CHECK(!entry && table == loaded && after.searchUsed == before.searchUsed &&
-                   after.ownBest == before.ownBest,
+  const int cat = win.category;
+  const int16_t time = win.recordedTime();
+  if (!counts(win)) {
+    FUZZ_CHECK(!entry && table == loaded && ownAfter == ownBefore,
                "a game that does not count changed something");
     return;
   }
+  // The own best times start at 3600, so they take the time only up to that.
+  const auto& own = ownAfter[cat];
+  const bool ownTakes = time <= ownBefore[cat][kOwnBestRanks - 1];
+  FUZZ_CHECK(own[0] <= own[1] && own[1] <= own[2] &&
+                 ownTakes == (own[0] == time || own[1] == time || own[2] == time),
+             "own best times %d %d %d after %d", own[0], own[1], own[2], time);
   const int first = firstSlot(cat);
   int rank = 0;
-  while (rank < kRanksPerCategory && loaded[first + rank].time < before.newTime) ++rank;
+  while (rank < kRanksPerCategory && loaded[first + rank].time < time) ++rank;
   if (rank == kRanksPerCategory) {
-    FUZZ_CHECK(!entry && table == loaded && after.searchUsed == 1,
-               "a miss was entered or not marked");
+    FUZZ_CHECK(!entry && table == loaded, "a miss was entered");
     return;
   }
-  FUZZ_CHECK(entry == first + rank, "time %d entered at %d, expected %d", before.newTime,
+  FUZZ_CHECK(entry == first + rank, "time %d entered at %d, expected %d", time,
              entry.value_or(-1), first + rank);
   RecordSlots expected = loaded;
   for (int r = kRanksPerCategory - 1; r > rank; --r) expected[first + r] = loaded[first + r - 1];
-  expected[first + rank] = RecordSlot{before.newTime, kNewEntryPlaceholder, std::nullopt};
+  expected[first + rank] = RecordSlot{time, kNewEntryPlaceholder, std::nullopt};
   FUZZ_CHECK(table == expected, "the top five of category %d is not as ranked", cat);
-  FUZZ_CHECK(after.searchUsed == before.searchUsed, "an entry marked the game");
-  // The own best times start at 3600, so they take the time only up to that.
-  const auto& own = after.ownBest[cat];
-  const bool ownTakes = before.newTime <= before.ownBest[cat][kOwnBestRanks - 1];
-  FUZZ_CHECK(own[0] <= own[1] && own[1] <= own[2] &&
-                 ownTakes == (own[0] == before.newTime || own[1] == before.newTime ||
-                              own[2] == before.newTime),
-             "own best times %d %d %d after %d", own[0], own[1], own[2], before.newTime);
 }
 
 }  // namespace
@@ -127,29 +130,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "the file was not opened");
   FUZZ_CHECK(loaded == decodeRecords(content), "loading differs from reading the bytes");
 
-  const ProgramValues before = game.values;
+  const OwnBestTimes ownBefore = game.ownBest;
   RecordSlots table = loaded;
-  const std::optional<int> entry = insertNewTime(game.values, table);
-  checkInsertion(before, game.values, loaded, table, entry);
-  const int cat = category(before.level, before.exprForm);
+  const std::optional<int> entry = insertNewTime(game.win, game.ownBest, &table);
+  checkInsertion(game.win, ownBefore, game.ownBest, loaded, table, entry);
+  const int cat = game.win.category;
+  const int16_t time = game.win.recordedTime();
 
   // What the file must hold now; nothing when nothing was to be written.
+  // Clearing writes every record, a save only the five of its category.
   std::optional<RecordSlots> written;
+  int firstWritten = 0, countWritten = kSlotCount;
   if (game.clear) {
     FUZZ_CHECK(records.clearRecords(), "clearing failed");
     written = clearedSlots();
   } else if (entry) {
     table[*entry].name = game.name;  // the name box replaces the placeholder
-    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::Saved,
+    FUZZ_CHECK(records.saveRecords(cat, time, game.name) == SaveResult::Saved,
                "saving failed");
     written = table;
-  } else if (before.searchUsed != 1 && isRankedCategory(cat) && before.newTime > 0) {
-    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::NotInTopFive,
+    firstWritten = firstSlot(cat);
+    countWritten = kRanksPerCategory;
+  } else if (counts(game.win)) {
+    FUZZ_CHECK(records.saveRecords(cat, time, game.name) == SaveResult::NotInTopFive,
                "a time that missed the top five was saved");
-  } else if (!isRankedCategory(cat) || before.newTime <= 0) {
-    FUZZ_CHECK(records.saveRecords(cat, before.newTime, game.name) == SaveResult::Failed,
+  } else if (!isRankedCategory(cat) || time <= 0) {
+    FUZZ_CHECK(records.saveRecords(cat, time, game.name) == SaveResult::Failed,
                "a time of no category or below 1 s was accepted");
   }
+  auto wasWritten = [&](int slot) {
+    return slot >= firstWritten && slot < firstWritten + countWritten;
+  };
 
   const QByteArray after = readAll(at.file);
   if (!written) {
@@ -159,7 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         content.size() > kRecordsSize ? content.sliced(kRecordsSize) : QByteArray();
     FUZZ_CHECK(after.size() == kRecordsSize + tail.size(), "file of %lld bytes, tail of %lld",
                static_cast<long long>(after.size()), static_cast<long long>(tail.size()));
-    checkRecords(*written, after);
+    checkRecords(*written, after, firstWritten, countWritten);
+    // The other records keep their bytes (zero where the file was short).
+    QByteArray old = content.first(std::min(content.size(), kRecordsSize));
+    old.append(kRecordsSize - old.size(), '\0');
+    for (int s = 0; s < kSlotCount; ++s)
+      FUZZ_CHECK(wasWritten(s) || after.sliced(s * kRecordSize, kRecordSize) ==
+                                      old.sliced(s * kRecordSize, kRecordSize),
+                 "record %d was written by a save of category %d", s + 1, cat);
     FUZZ_CHECK(after.sliced(kRecordsSize) == tail, "the tail after the records changed");
   }
   const QStringList left =
@@ -179,6 +197,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int s = 0; s < kSlotCount; ++s) {
     const RecordSlot& was = (*written)[s];
     const RecordSlot& now = reloaded[s];
+    if (!wasWritten(s)) {
+      FUZZ_CHECK(now == loaded[s], "slot %d, not written, reads differently", s);
+      continue;
+    }
     const QByteArray field = keptField(was) ? QByteArray(was.storedName->data(), kNameFieldSize)
                                             : expectedField(was.name);
     const std::u32string expected = expectedName(field);

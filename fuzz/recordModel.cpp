@@ -116,11 +116,11 @@ QByteArray expectedRecords(const polkano::RecordSlots& table) {
   return bytes;
 }
 
-void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes) {
+void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes, int first, int count) {
   const QByteArray expected = expectedRecords(table);
   FUZZ_CHECK(bytes.size() >= expected.size(), "only %lld bytes",
              static_cast<long long>(bytes.size()));
-  for (qsizetype at = 0; at < expected.size(); at += kRecordSize) {
+  for (qsizetype at = first * kRecordSize; at < (first + count) * kRecordSize; at += kRecordSize) {
     const QByteArrayView record = bytes.sliced(at, kRecordSize);
     const QByteArrayView want = QByteArrayView(expected).sliced(at, kRecordSize);
     FUZZ_CHECK(record == want, "record %lld of %s: %s, expected %s", at / kRecordSize + 1,

@@ -49,9 +49,10 @@ bool keptField(const polkano::RecordSlot& slot);
 // every other name an expectedField; times as they are, little-endian.
 QByteArray expectedRecords(const polkano::RecordSlots& table);
 
-// Aborts unless bytes begin with expectedRecords(table), naming the first
-// record that differs.
-void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes);
+// Aborts unless the records first to first + count - 1 (from 0) of bytes
+// are those of expectedRecords(table), naming the first record that differs.
+void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes, int first = 0,
+                  int count = polkano::kSlotCount);
 
 // The name that reading a field shows (at most ten bytes are looked at).
 std::u32string expectedName(QByteArrayView field);

@@ -22,7 +22,8 @@ constexpr int blockIndex(int column, int row) { return 15 * column + row; }
 constexpr int columnOf(int index) { return index / 15; }
 constexpr int rowOf(int index) { return index % 15; }
 
-// Two cells form a pair when their codes add up to 0 in 16 bits.
+// The two forms of one pair: codes that add up to 0 in 16 bits. (Blocks of
+// two pairs with the same expansion go together too: see Game.)
 constexpr bool isPair(int16_t a, int16_t b) { return static_cast<int16_t>(a + b) == 0; }
 
 // A grid of cells addressed (column, row), column first, columns 0..4 and

@@ -9,12 +9,31 @@ namespace {
 
 constexpr int kLastColumn = kPlayColumns - 1;
 
-BlockForm formOf(int16_t code) { return code < 1 ? BlockForm::Expanded : BlockForm::Factored; }
+BlockSide sideOf(int16_t code) { return code < 1 ? BlockSide::Expanded : BlockSide::Factored; }
 
 // Same column, same row (at any distance), or diagonal neighbours.
 bool inLine(int column1, int row1, int column2, int row2) {
   return column1 == column2 || row1 == row2 ||
          (std::abs(column1 - column2) == 1 && std::abs(row1 - row2) == 1);
+}
+
+bool isBlock(int16_t code) { return code != 0 && code != EMPTY && std::abs(code) <= kMaxRows; }
+
+// A factored and an expanded block go together when the expanded one shows
+// the expansion of the factored one: the other form of its own pair, or that
+// of a pair with the same expansion, as (x+2)(x+3) and (x+3)(x+2) have. The
+// eye and the ear cannot tell such expansions apart, so neither may the rule.
+bool arePartners(const std::array<PairTexts, 16>& pairText, int16_t x, int16_t y) {
+  if (!isBlock(x) || !isBlock(y) || (x > 0) == (y > 0)) return false;
+  return isPair(x, y) || pairText[static_cast<size_t>(std::abs(x))].expanded ==
+                             pairText[static_cast<size_t>(std::abs(y))].expanded;
+}
+
+PressOutcome pressed(PressKind kind, int waitingPick = kNoBlock) {
+  PressOutcome outcome;
+  outcome.kind = kind;
+  outcome.waitingPick = waitingPick;
+  return outcome;
 }
 
 }  // namespace
@@ -31,7 +50,6 @@ Game::Game(ProgramValues& values, RandomSource& random, Clock& clock, GameView& 
 
 void Game::dealNewGame() {
   startOver();
-  values_.searchUsed = 0;
   view_.setFormCaption(formLabel(values_.exprForm));
   placePairs();
   dealtBoard_ = board_;
@@ -41,10 +59,12 @@ void Game::dealNewGame() {
 }
 
 // Marks left from the last game would sit on buttons that now show other
-// blocks, so they go; the clock runs, nothing is recorded, no cell holds a block.
+// blocks, so they go; the clock runs, nothing is recorded, no cell holds a
+// block, the hint is unused.
 void Game::startOver() {
   dropWaitingPick();
   clearHintMarks();
+  hintUsed_ = false;
   setClock(true);
   moveNo_ = 1;
   history_.fill({});
@@ -87,17 +107,19 @@ void Game::showDealtBoard() {
   }
 }
 
-void Game::selectLevel(int level) {
-  const int previous = values_.level;
+bool Game::selectLevel(int level) {
+  const bool changed = level != values_.level;
   values_.level = static_cast<int16_t>(level);
   rowCount_ = rowCountForLevel(level);
-  if (level != previous) dealNewGame();
+  if (changed) dealNewGame();
+  return changed;
 }
 
-void Game::selectForm(int exprForm) {
-  const int previous = values_.exprForm;
+bool Game::selectForm(int exprForm) {
+  const bool changed = exprForm != values_.exprForm;
   values_.exprForm = static_cast<int16_t>(exprForm);
-  if (exprForm != previous) dealNewGame();
+  if (changed) dealNewGame();
+  return changed;
 }
 
 // ---- A given position -------------------------------------------------------
@@ -125,7 +147,7 @@ bool isConsistent(const Position& p) {
   if (p.hint.a < 0 || p.hint.a >= kBlockCount) return false;
   if (p.hint.b == kNoBlock) return !p.hintShown;
   const int a = p.hint.a, b = p.hint.b;
-  return a != b && codeAt(a) != 0 && codeAt(b) != 0 && isPair(codeAt(a), codeAt(b)) &&
+  return a != b && arePartners(p.pairText, codeAt(a), codeAt(b)) &&
          inLine(columnOf(a), rowOf(a), columnOf(b), rowOf(b));
 }
 
@@ -150,12 +172,13 @@ bool Game::setUp(const Position& position) {
 
   if (position.waitingPick != kNoBlock) {
     const int index = position.waitingPick;
-    clickCount_ = 1;
+    firstPickWaits_ = true;
     pick1_ = {columnOf(index), rowOf(index), index};
     view_.markWaitingPick(index, true);
   }
   hintA_ = static_cast<int16_t>(position.hint.a);
   hintB_ = static_cast<int16_t>(position.hint.b);
+  hintUsed_ = position.hintUsed || position.hintShown;
   if (position.hintShown) {
     view_.markHint(hintA_, true);
     view_.markHint(hintB_, true);
@@ -167,10 +190,10 @@ bool Game::setUp(const Position& position) {
 
 void Game::showCell(int column, int row) {
   const Cell& cell = board_(column, row);
-  view_.showBlock(blockIndex(column, row), cell.text, formOf(cell.code));
+  view_.showBlock(blockIndex(column, row), cell.text, sideOf(cell.code));
 }
 
-// Shows the model on the block buttons: each block with its text and form;
+// Shows the model on the block buttons: each block with its text and side;
 // an empty cell's button is hidden and keeps what it showed.
 void Game::refreshBoard() {
   walkPlayArea(rowCount_, [this](int column, int row) {
@@ -196,8 +219,8 @@ void Game::setClock(bool running) {
 }
 
 void Game::dropWaitingPick() {
-  if (clickCount_ == 1) view_.markWaitingPick(pick1_.index, false);
-  clickCount_ = 0;
+  if (firstPickWaits_) view_.markWaitingPick(pick1_.index, false);
+  firstPickWaits_ = false;
 }
 
 void Game::clearHintMarks() {
@@ -207,47 +230,50 @@ void Game::clearHintMarks() {
 
 // ---- Moves ------------------------------------------------------------------
 
-void Game::pressBlock(int index) {
+PressOutcome Game::pressBlock(int index) {
   // Before the first deal the buttons only show their numbers.
-  if (!dealt_ || index < 0 || index >= kBlockCount) return;
+  if (!dealt_ || index < 0 || index >= kBlockCount) return {};
   const int column = columnOf(index);
   const int row = rowOf(index);
   pick2_ = {column, row, index};
   // The row just above the play area passes this test; its buttons are hidden.
-  if (row > rowCount_) return;
+  if (row > rowCount_) return {};
 
-  if (++clickCount_ == 1) {
+  if (!firstPickWaits_) {
+    firstPickWaits_ = true;
     view_.markWaitingPick(index, true);
     pick1_ = pick2_;
-    return;
+    return pressed(PressKind::Picked);
   }
   // A second pick ends the pick and clears the marks, whatever follows.
-  clickCount_ = 0;
+  firstPickWaits_ = false;
   clearHintMarks();
   view_.markWaitingPick(pick1_.index, false);
-  if (isSecondPickRemovable()) removePair();
+  if (pick1_.index == index) return pressed(PressKind::Dropped);  // the same block again
+  if (isSecondPickRemovable()) return removePair();
+  return pressed(PressKind::Refused, pick1_.index);
 }
 
 bool Game::isSecondPickRemovable() const {
-  if (pick1_.column == pick2_.column && pick1_.row == pick2_.row)
-    return false;  // the same block again drops the pick
   return inLine(pick1_.column, pick1_.row, pick2_.column, pick2_.row) &&
-         isPair(board_(pick1_.column, pick1_.row).code, board_(pick2_.column, pick2_.row).code);
+         partners(board_(pick1_.column, pick1_.row).code, board_(pick2_.column, pick2_.row).code);
 }
 
-void Game::removePair() {
-  const int pressedLast = pick2_.index;
+PressOutcome Game::removePair() {
   // In a shared column the upper block falls first, so the lower one stays put.
   if (pick1_.column == pick2_.column && pick1_.row < pick2_.row) std::swap(pick1_, pick2_);
   recordRemoval();
   fallAt(pick1_.column, pick1_.row);
   fallAt(pick2_.column, pick2_.row);
   closeUpColumns();
+  const MoveRecord removal = history_[static_cast<size_t>(moveNo_)];
   ++moveNo_;
 
   refreshBoard();
-  checkBoard();
-  view_.placeFocusAfterRemoval(pressedLast);
+  PressOutcome outcome = pressed(PressKind::Removed);
+  outcome.removal = removal;
+  outcome.then = checkBoard(removal);
+  return outcome;
 }
 
 void Game::recordRemoval() {
@@ -280,8 +306,8 @@ void Game::closeUpColumns() {
 
 // Takes back the last removal in reverse order: the close-ups (the later one
 // first), then the second block, then the first.
-void Game::undo() {
-  if (!canUndo()) return;
+std::optional<UndoOutcome> Game::undo() {
+  if (!canUndo()) return std::nullopt;
   clearHintMarks();
   hintB_ = kNoBlock;
   --moveNo_;
@@ -296,7 +322,9 @@ void Game::undo() {
   refreshBoard();
   // Out of a dead end the game goes on, so its clock must run again (still
   // counting from the deal), or a win from here would record the dead end's time.
-  if (!clockRunning_) setClock(true);
+  const bool clockStartsAgain = !clockRunning_;
+  if (clockStartsAgain) setClock(true);
+  return UndoOutcome{taken, clockStartsAgain};
 }
 
 void Game::reopenColumn(int closedColumnPlusOne) {
@@ -316,23 +344,27 @@ void Game::putBack(const RemovedBlock& block) {
   board_(column, row) = {block.code, textOf(block.code)};
 }
 
+bool Game::partners(int16_t x, int16_t y) const { return arePartners(pairText_, x, y); }
+
 // Within a deal a code always carries the same text.
 const Text& Game::textOf(int16_t code) const {
   const PairTexts& texts = pairText_[static_cast<size_t>(std::abs(code))];
   return code > 0 ? texts.factored : texts.expanded;
 }
 
-void Game::restart() {
-  if (!canRestart()) return;
+std::optional<RestartOutcome> Game::restart() {
+  if (!canRestart()) return std::nullopt;
   dropWaitingPick();
   clearHintMarks();
   moveNo_ = 1;
   history_.fill({});
-  walkPlayArea(rowCount_, [this](int column, int row) {
-    board_(column, row) = dealtBoard_(column, row);
-    showCell(column, row);
-  });
+  walkPlayArea(rowCount_,
+               [this](int column, int row) { board_(column, row) = dealtBoard_(column, row); });
+  // A position set up with empty cells keeps them hidden.
+  refreshBoard();
+  const bool clockStartsAgain = !clockRunning_;
   setClock(true);
+  return RestartOutcome{clockStartsAgain};
 }
 
 // ---- Hint and end of game ---------------------------------------------------
@@ -341,8 +373,8 @@ void Game::restart() {
 // in its row, then up-right and down-right: of every removable pair the lower
 // or left block finds the other. Border cells never pair.
 int Game::findPartner(int c, int r) const {
-  const int x = board_(c, r).code;
-  auto partner = [&](int column, int row) { return board_(column, row).code == -x; };
+  const int16_t x = board_(c, r).code;
+  auto partner = [&](int column, int row) { return partners(x, board_(column, row).code); };
   for (int k = 1; k <= rowCount_ - 1 - r; ++k)
     if (partner(c, r + k)) return blockIndex(c, r + k);
   for (int k = 1; k <= kLastColumn - c; ++k)
@@ -362,6 +394,15 @@ std::optional<BlockPair> Game::searchPair() const {
   return found;
 }
 
+int Game::blocksLeft() const {
+  int blocks = 0;
+  walkPlayArea(rowCount_, [&](int column, int row) {
+    const int16_t code = board_(column, row).code;
+    if (code != EMPTY && code != 0) ++blocks;
+  });
+  return blocks;
+}
+
 bool Game::boardCleared() const {
   int sum = 0;
   walkPlayArea(rowCount_, [&](int column, int row) { sum += board_(column, row).code; });
@@ -369,42 +410,39 @@ bool Game::boardCleared() const {
 }
 
 // After each removal: a win, or the next hint pair, or a dead end.
-void Game::checkBoard() {
+AfterRemoval Game::checkBoard(const MoveRecord& removal) {
   if (boardCleared()) {
-    finishGame();
-    return;
+    finishGame(removal);
+    return AfterRemoval::Won;
   }
   hintB_ = kNoBlock;
   if (const auto pair = searchPair()) {
     hintA_ = static_cast<int16_t>(pair->a);
     hintB_ = static_cast<int16_t>(pair->b);
-    return;
+    return AfterRemoval::GoesOn;
   }
-  view_.showMessage(U"もうできません", U"ダメ", MessageIcon::Exclamation);
+  view_.deadEnd(removal);
   setClock(false);
+  return AfterRemoval::DeadEnd;
 }
 
-void Game::finishGame() {
+void Game::finishGame(const MoveRecord& removal) {
   // One last reading, so that the recorded time is the one shown and never
   // a reading older than the last tick.
   if (clockRunning_) tick();
   setClock(false);
-  view_.showMessage(U"おめでとう", U"いい", MessageIcon::Exclamation);
   moveNo_ = 1;
-  // Times are kept in 16 bits; a longer game saturates (it can enter no list).
-  values_.newTime = static_cast<int16_t>(std::clamp<int32_t>(elapsedSeconds(), 0, INT16_MAX));
-  if (values_.level == 1) {
-    values_.newTime = 0;
-    return;
-  }
-  view_.openScoreListModal();
+  view_.gameWon(removal, {category(values_.level, values_.exprForm), elapsedSeconds(), hintUsed_});
 }
 
-void Game::showHint() {
-  if (!canHint()) return;
-  values_.searchUsed = 1;
+HintOutcome Game::showHint() {
+  if (!canHint())
+    return dealt_ && blocksLeft() > 0 && !searchPair() ? HintOutcome::NoneLeft
+                                                       : HintOutcome::NotKnownYet;
+  hintUsed_ = true;
   view_.markHint(hintA_, true);
   view_.markHint(hintB_, true);
+  return HintOutcome::Shown;
 }
 
 }  // namespace polkano

@@ -10,7 +10,7 @@
 #include "game/gameView.h"
 #include "game/pairs.h"
 #include "game/random.h"
-#include "shared/programValues.h"
+#include "catalogue/runValues.h"
 
 namespace polkano {
 
@@ -41,6 +41,45 @@ struct BlockPair {
   bool operator==(const BlockPair&) const = default;
 };
 
+// What a press on a block did.
+enum class PressKind {
+  Ignored,  // no game yet, or no block there: nothing happened
+  Picked,   // a first pick now waits for its second
+  Dropped,  // the waiting pick was pressed again and no longer waits
+  Refused,  // a second pick that cannot go with the first: both are dropped
+  Removed,  // the two blocks went
+};
+
+// How the game stands after a removal.
+enum class AfterRemoval { GoesOn, Won, DeadEnd };
+
+struct PressOutcome {
+  PressKind kind = PressKind::Ignored;
+  int waitingPick = kNoBlock;  // Refused: the first pick that waited for this press
+  MoveRecord removal;          // Removed: the record it left
+  AfterRemoval then = AfterRemoval::GoesOn;  // Removed
+  bool operator==(const PressOutcome&) const = default;
+};
+
+// What an undo did: the removal taken back, and whether the clock, stopped
+// at a dead end, runs again.
+struct UndoOutcome {
+  MoveRecord removal;
+  bool clockStartedAgain = false;
+};
+
+// What a restart did.
+struct RestartOutcome {
+  bool clockStartedAgain = false;
+};
+
+// What the hint command did.
+enum class HintOutcome {
+  Shown,         // the pair found after the last removal is marked
+  NotKnownYet,   // none is known before the first removal (of a deal, a restart or an undo)
+  NoneLeft,      // a dead end: no removable pair is left
+};
+
 // A position to play on instead of a deal (tests and tools): the blocks of
 // each column from row 0 up and the texts of the pairs, with what the player
 // had done before. setUp() takes it only when it is consistent (see there).
@@ -52,6 +91,7 @@ struct Position {
   int waitingPick = kNoBlock;       // block index of a first pick that waits
   BlockPair hint;                   // b is kNoBlock while no hint is known
   bool hintShown = false;
+  bool hintUsed = false;            // shown earlier in this game (it is while hintShown)
   std::optional<int32_t> startTime;  // the clock's origin; the present reading when absent
 };
 
@@ -69,15 +109,18 @@ class Game {
   Game(ProgramValues& values, RandomSource& random, Clock& clock, GameView& view);
 
   // ---- Commands ----
+  // Each returns what it did; the window tells the player from that.
   void dealNewGame();
-  void pressBlock(int index);  // any mouse button, Space, or an accessibility press
-  void undo();
-  void restart();
-  void showHint();
+  PressOutcome pressBlock(int index);  // any mouse button, Space, or an accessibility press
+  // Nothing when there is no removal to take back.
+  std::optional<UndoOutcome> undo();
+  std::optional<RestartOutcome> restart();
+  HintOutcome showHint();
   void tick();  // shows the elapsed time on the clock
-  // Level 1..4 and form 0..4 selections; each deals when the value changed.
-  void selectLevel(int level);
-  void selectForm(int exprForm);
+  // Level 1..4 and form 0..4 selections; each deals when the value changed,
+  // and returns whether it dealt.
+  bool selectLevel(int level);
+  bool selectForm(int exprForm);
   // Plays on the given position as on a fresh deal (the restart brings it
   // back); leaves the shared values alone. Returns false, and changes
   // nothing, when the position is not consistent.
@@ -91,8 +134,10 @@ class Game {
   const Cell& dealtCell(int column, int row) const { return dealtBoard_(column, row); }
   int16_t moveNo() const { return moveNo_; }
   const MoveRecord& record(int slot) const { return history_[static_cast<size_t>(slot)]; }
+  // The blocks on the board.
+  int blocksLeft() const;
   // The block index of a first pick that waits for its second, or kNoBlock.
-  int waitingPick() const { return clickCount_ == 1 ? pick1_.index : kNoBlock; }
+  int waitingPick() const { return firstPickWaits_ ? pick1_.index : kNoBlock; }
   // The hint pair found after the last removal; b is kNoBlock when none is known.
   BlockPair hint() const { return {hintA_, hintB_}; }
   // The first removable pair in the order of the hint search, if any.
@@ -105,6 +150,8 @@ class Game {
   bool canRestart() const { return moveNo_ != 1; }
   bool canUndo() const { return moveNo_ != 1; }
   bool canHint() const { return moveNo_ != 1 && hintB_ != kNoBlock; }
+  // Whether the hint was shown in this deal (a restart or an undo keeps it).
+  bool hintUsed() const { return hintUsed_; }
 
  private:
   struct Pick {
@@ -120,7 +167,10 @@ class Game {
   void showDealtBoard();
   // Moves
   bool isSecondPickRemovable() const;
-  void removePair();
+  // The pair rule on two cell codes: a factored block and an expanded block
+  // that shows its expansion. Border cells and EMPTY never go with anything.
+  bool partners(int16_t x, int16_t y) const;
+  PressOutcome removePair();
   void recordRemoval();
   void fallAt(int column, int row);
   void closeUpColumns();
@@ -129,10 +179,10 @@ class Game {
   void putBack(const RemovedBlock& block);
   const Text& textOf(int16_t code) const;
   // Hint and end of game
-  void checkBoard();
+  AfterRemoval checkBoard(const MoveRecord& removal);
   bool boardCleared() const;
   int findPartner(int column, int row) const;
-  void finishGame();
+  void finishGame(const MoveRecord& removal);
   // Display
   void refreshBoard();
   void showCell(int column, int row);
@@ -156,11 +206,12 @@ class Game {
   std::array<MoveRecord, kHistorySlots> history_{};
   int16_t moveNo_ = 1;
   // The player's pick and the hint.
-  int16_t clickCount_ = 0;  // 1 while a first pick waits for its second
+  bool firstPickWaits_ = false;  // a first pick waits for its second
   Pick pick1_;
   Pick pick2_;
   int16_t hintA_ = 0;
   int16_t hintB_ = kNoBlock;
+  bool hintUsed_ = false;
   // The clock.
   int32_t startTime_ = 0;
   bool clockRunning_ = false;

@@ -3,25 +3,27 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "catalogue/runValues.h"
 
 namespace polkano {
 
-// The form a block shows its pair in: the product (code above 0) or its
+// The side of its pair a block shows: the product (code above 0) or its
 // expansion (code below 1).
-enum class BlockForm { Factored, Expanded };
+enum class BlockSide { Factored, Expanded };
 
-// Every message of the game carries the exclamation mark.
-enum class MessageIcon { Exclamation };
+struct MoveRecord;
 
-// What the game core tells the main window. The core says what a block is;
-// the window decides how that looks. Indexes are block indexes
-// (15 x column + row) of the buttons suu(0) .. suu(59).
+// What the game core tells the main window while a command runs. The core
+// says what a block is and how the game stands; the window decides how that
+// looks and what it says. What a command did as a whole it returns (see
+// Game). Indexes are block indexes (15 x column + row) of the buttons
+// suu(0) .. suu(59).
 class GameView {
  public:
   virtual ~GameView() = default;
 
-  // The block is shown with this expression in this form.
-  virtual void showBlock(int index, const Text& expression, BlockForm form) = 0;
+  // The block is shown with this expression, on this side of its pair.
+  virtual void showBlock(int index, const Text& expression, BlockSide side) = 0;
   // The cell holds no block; what the button showed and its marks stay.
   virtual void hideBlock(int index) = 0;
   // The first block of a pick, waiting for its second.
@@ -29,19 +31,16 @@ class GameView {
   // One of the two blocks of the hint pair.
   virtual void markHint(int index, bool on) = 0;
 
-  // A removal is done (after its message and score list): the focus goes on
-  // from the block pressed last, whose index is given; the window decides
-  // where (the start button after a mouse press).
-  virtual void placeFocusAfterRemoval(int pressedIndex) = 0;
   virtual void setFormCaption(const Text& caption) = 0;  // the form button
   virtual void setClockRunning(bool running) = 0;
   virtual void showElapsed(int32_t seconds) = 0;  // the clock button
 
-  // A modal box with one OK button; returns when the player closed it.
-  virtual void showMessage(const Text& text, const Text& title, MessageIcon icon) = 0;
-
-  // The score list, modally; returns when it closed.
-  virtual void openScoreListModal() = 0;
+  // The game ends with this removal, which the board shows already; each
+  // returns when the player has closed what the window opened for it.
+  // A win: the clock has stopped at the time won. A dead end: the clock
+  // still runs while the window tells it, and stops when this returns.
+  virtual void gameWon(const MoveRecord& removal, const WonGame& win) = 0;
+  virtual void deadEnd(const MoveRecord& removal) = 0;
 };
 
 }  // namespace polkano

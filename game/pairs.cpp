@@ -44,6 +44,24 @@ long findFrom(const Text& text, char32_t wanted, long p) {
 
 bool isVariable(char32_t ch) { return ch == U'a' || ch == U'x' || ch == U'y'; }
 
+// One pass of the normalisation: looks for `wanted` from 1-based position
+// `first` on, as long as the search starts before the last character of the
+// text as the pass began, and lets edit change the text at each place found
+// (given by its 1-based position). The search goes on two places after it.
+template <typename Edit>
+void eachFound(Text& text, char32_t wanted, long first, Edit edit) {
+  const long last = static_cast<long>(text.size()) - 1;
+  for (long p = first; p <= last;) {
+    const long q = findFrom(text, wanted, p);
+    if (q == 0) {
+      ++p;
+      continue;
+    }
+    edit(q);
+    p = q + 2;
+  }
+}
+
 }  // namespace
 
 Text signedText(int v) {
@@ -53,31 +71,15 @@ Text signedText(int v) {
 }
 
 void normaliseText(Text& text) {
-  // Pass 1: a coefficient 1 in front of a variable is not written. Continuing
-  // two places after each "1" keeps the second digit of "11x".
   // Positions count from 1, as in the rule's own wording.
-  const long lastOfPass1 = static_cast<long>(text.size()) - 1;
-  for (long p = 1; p <= lastOfPass1;) {
-    const long q = findFrom(text, U'1', p);
-    if (q == 0) {
-      ++p;
-      continue;
-    }
+  // Pass 1: a coefficient 1 in front of a variable is not written. Going on
+  // two places after each "1" keeps the second digit of "11x".
+  eachFound(text, U'1', 1, [&text](long q) {
     if (q + 1 <= static_cast<long>(text.size()) && isVariable(text[static_cast<size_t>(q)]))
       text.erase(static_cast<size_t>(q - 1), 1);
-    p = q + 2;
-  }
+  });
   // Pass 2: a blank sign slot becomes "+", except in the first position.
-  const long lastOfPass2 = static_cast<long>(text.size()) - 1;
-  for (long p = 2; p <= lastOfPass2;) {
-    const long q = findFrom(text, U' ', p);
-    if (q == 0) {
-      ++p;
-      continue;
-    }
-    text[static_cast<size_t>(q - 1)] = U'+';
-    p = q + 2;
-  }
+  eachFound(text, U' ', 2, [&text](long q) { text[static_cast<size_t>(q - 1)] = U'+'; });
 }
 
 PairTexts pairTexts(int pairForm, int a, int b, int c) {

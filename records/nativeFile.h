@@ -4,7 +4,8 @@
 // program lives, where a user's own data goes, and a file read and written in
 // place under a lock that the system itself drops when its holder dies.
 // Paths are the system's own bytes, so a directory whose name is no valid
-// text is found all the same.
+// text is found all the same. Each platform has one file that implements
+// this header; the comments here are the contract every one of them keeps.
 
 #include <QByteArray>
 
@@ -29,9 +30,11 @@ Path joinPath(const Path& dir, const char* name);
 class File {
  public:
   enum class Opened {
-    Yes,
-    Absent,   // nothing at the path (or not a regular file), and none could be made
-    Refused,  // a regular file that this user may not even read
+    Yes,              // open: isWritable() and hasOtherNames() say how it may be used
+    Absent,           // nothing at the name (or the folder is none), and nothing could be made
+    Refused,          // a regular file that this user may not even read
+    LinkNotFollowed,  // a symbolic link that is not to be followed (see open)
+    NotAFile,         // a FIFO, a socket, a folder or a device stands at the name
   };
 
   File() = default;
@@ -39,13 +42,34 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens the regular file at path for reading and writing, or for reading
-  // only where it may not be written; with create, makes it (empty) when
-  // nothing is there. A FIFO, a device, a directory or a dangling link is
-  // never opened or followed, so nothing here can block or write elsewhere.
-  Opened open(const Path& path, bool create);
+  // Opens the regular file name in the folder dir for reading and writing,
+  // or for reading only where it may not be written. Every decision below
+  // is made again on what was actually opened, so that a swap of the name
+  // between the look and the open changes nothing:
+  // - Only a regular file is ever opened; a FIFO, socket, folder or device
+  //   at the name is NotAFile and is never opened, so nothing can block.
+  // - A symbolic link (on Windows also any other reparse point) is followed
+  //   only when the link itself belongs to the system's administrator (root)
+  //   or to the owner of the folder it stands in, and only to a regular
+  //   file; otherwise it is LinkNotFollowed and nothing at its target is
+  //   opened. Whoever else may write the folder therefore cannot point the
+  //   name at a file of another user.
+  // - A regular file with more than one name (hard links) is opened for
+  //   reading only and hasOtherNames() is true: writing it could change a
+  //   file that someone else keeps under another name.
+  // - With create, when nothing is at the name, an empty regular file is
+  //   made there (never through a link). In a folder whose group may write,
+  //   the new file may be written by that group too (POSIX: the group write
+  //   bit, when the file takes the folder's group; Windows: the folder's
+  //   inherited permissions), so that every player of the group can save.
+  Opened open(const Path& dir, const char* name, bool create);
   bool isOpen() const { return handle_ >= 0; }
   bool isWritable() const { return writable_; }
+  bool hasOtherNames() const { return otherNames_; }
+  // True when this open made the file.
+  bool wasCreated() const { return created_; }
+  // dir and name as given to open; empty while not open.
+  const Path& path() const { return path_; }
   void close();
 
   // Takes the lock (shared or exclusive) on the open file, waiting at most
@@ -58,21 +82,32 @@ class File {
   // Reads up to size bytes at offset; the count read (less at the end of the
   // file), or -1 on an error.
   qint64 readAt(char* data, qint64 size, qint64 offset);
-  // Writes size bytes at offset. When only part could be written, puts the
-  // previous bytes back over that part, so the file is as before, and fails.
+  // Writes size bytes at offset in one call to the system. When only part
+  // could be written, puts the previous bytes back over that part, so the
+  // file is as before, and fails.
   bool writeAt(const char* data, const char* previous, qint64 size, qint64 offset);
-  // Makes the file at least size bytes long (zero bytes) with its space
-  // allocated, so that a full disk fails here and not halfway through a write.
+  // Makes the file at least size bytes long (zero bytes), with its space
+  // allocated where the file system can, so that a full disk fails here and
+  // not halfway through a write.
   bool reserve(qint64 size);
   // Waits until what was written is on the disk.
   bool sync();
 
-  // True while path still names this file: not removed, replaced or moved.
-  bool isAt(const Path& path) const;
+  // True while path() still names this file: not removed, replaced or moved.
+  bool isAtItsName() const;
+  // Removes the name path() while it still leads to this file (the file
+  // itself stays open until close). False when nothing was removed.
+  bool removeName();
 
  private:
+  void adopt(int fd, const Path& dir, const char* name, bool writable, bool otherNames,
+             bool created);
+
   int handle_ = -1;
   bool writable_ = false;
+  bool otherNames_ = false;
+  bool created_ = false;
+  Path path_;
 };
 
 }  // namespace polkano::native

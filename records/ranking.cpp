@@ -26,16 +26,14 @@ std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t n
   return entrySlot;
 }
 
-std::optional<int> insertNewTime(ProgramValues& values, RecordSlots& table) {
-  const int cat = category(values.level, values.exprForm);
-  // A negative time can only come from an overflowed clock; it is no result.
-  if (values.newTime <= 0 || values.searchUsed == 1 || !isRankedCategory(cat)) return std::nullopt;
+std::optional<int> insertNewTime(const WonGame& win, OwnBestTimes& ownBest, RecordSlots* table) {
+  const int16_t time = win.recordedTime();
+  // A time of 0 or less can only come from an overflowed clock; it is no result.
+  if (time <= 0 || win.hintUsed || !isRankedCategory(win.category)) return std::nullopt;
 
-  insertIntoOwnBest(values.ownBest[cat], values.newTime);
-  const std::optional<int> entrySlot =
-      insertIntoTopFive(table, cat, values.newTime, kNewEntryPlaceholder);
-  if (!entrySlot) values.searchUsed = 1;
-  return entrySlot;
+  insertIntoOwnBest(ownBest[static_cast<size_t>(win.category)], time);
+  if (!table) return std::nullopt;
+  return insertIntoTopFive(*table, win.category, time, kNewEntryPlaceholder);
 }
 
 }  // namespace polkano

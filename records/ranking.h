@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/programValues.h"
+#include "catalogue/runValues.h"
 
 namespace polkano {
 
@@ -52,12 +52,12 @@ void insertIntoOwnBest(std::array<int16_t, kOwnBestRanks>& ownBest, int16_t newT
 std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t newTime,
                                      const std::u32string& name);
 
-// Enters the game just won (values.newTime) into the own best times and the
-// top five of the selected category, with the placeholder name. Returns the
-// entry's slot (its rank is slot % 5) when the time made the top five; then
-// the window shows the prompt and the name box. When it misses the top five,
-// searchUsed becomes 1. Nothing changes without a new time (0), after a hint
-// (searchUsed 1), or at a level without a category.
-std::optional<int> insertNewTime(ProgramValues& values, RecordSlots& table);
+// Enters a game just won into the own best times of its category and, when
+// the table of the record file is given, into its top five with the
+// placeholder name. Returns the entry's slot (its rank is slot % 5) when the
+// time made the top five; then the window shows the prompt and the name box.
+// Nothing changes for a game won with the hint, without a time (0 or less),
+// or at a level without a category.
+std::optional<int> insertNewTime(const WonGame& win, OwnBestTimes& ownBest, RecordSlots* table);
 
 }  // namespace polkano

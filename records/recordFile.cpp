@@ -56,15 +56,15 @@ RecordFile::~RecordFile() { close(); }
 RecordSlots RecordFile::loadRecords() {
   close();
   using Opened = native::File::Opened;
-  const QByteArray beside = recordFilePath(programDir_);
-  const Opened opened = file_.open(beside, true);
-  if (opened == Opened::Yes) {
-    path_ = beside;
-  } else if (opened == Opened::Absent && !userDir_.isEmpty() && native::makeDirectories(userDir_)) {
-    const QByteArray own = recordFilePath(userDir_);
-    if (file_.open(own, true) == Opened::Yes) path_ = own;
-  }
+  const Opened beside = file_.open(programDir_, kRecordFileName, true);
+  if (beside == Opened::LinkNotFollowed) notice_ = FileNotice::LinkNotFollowed;
+  if (beside == Opened::NotAFile) notice_ = FileNotice::NotAFile;
+  // A file beside the program that this user may not read is not replaced.
+  if (beside != Opened::Yes && beside != Opened::Refused && !userDir_.isEmpty() &&
+      native::makeDirectories(userDir_))
+    file_.open(userDir_, kRecordFileName, true);
   if (!file_.isOpen()) return RecordSlots{};
+  if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
 
   // A save of another copy in progress is waited for, so the list does not
   // show half of it. A read error leaves the slots empty; the list is still shown.
@@ -77,50 +77,66 @@ bool RecordFile::isOpen() const { return file_.isOpen(); }
 
 bool RecordFile::isWritable() const { return file_.isWritable(); }
 
-QByteArray RecordFile::filePath() const { return path_; }
+QByteArray RecordFile::filePath() const { return file_.path(); }
 
-SaveResult RecordFile::rewrite(const std::function<bool(RecordSlots&)>& change) {
+SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlots&)>& change) {
   if (!isOpen()) return SaveResult::Failed;
   if (!isWritable()) return SaveResult::ReadOnly;
   const LockedFor writing(file_, true, kSaveLockWaitMs);
   if (!writing.locked()) return SaveResult::Failed;
   // Removed, replaced or moved away since the list opened: writing to the
   // open file would save into a file nobody reads.
-  if (!file_.isAt(path_)) return SaveResult::Failed;
+  if (!file_.isAtItsName()) return SaveResult::Failed;
 
   const RecordBytes before = readRecordBytes(file_);
   // A record that cannot be read must not be overwritten with an empty one.
   if (before.read < 0) return SaveResult::Failed;
   RecordSlots table = decodeRecords(QByteArrayView(before.bytes).first(before.read));
-  if (!change(table)) return SaveResult::NotInTopFive;
+  const std::optional<Span> span = change(table);
+  if (!span) return SaveResult::NotInTopFive;
 
-  // One write of 900 bytes at the start of the file is never torn by a
-  // kill; a short file is first extended with zero bytes, which read as the
-  // same empty records as no bytes.
+  // A short file is first extended with zero bytes, which read as the same
+  // empty records as no bytes. Then one write covers only the records that
+  // changed, so a write torn by a power cut cannot reach the others.
   const QByteArray after = encodeRecords(table);
-  if (!file_.reserve(kRecordsSize)) return SaveResult::Failed;
-  if (!file_.writeAt(after.constData(), before.bytes.constData(), kRecordsSize, 0))
-    return SaveResult::Failed;
-  return file_.sync() ? SaveResult::Saved : SaveResult::Failed;
+  const bool written =
+      file_.reserve(kRecordsSize) &&
+      file_.writeAt(after.constData() + span->offset, before.bytes.constData() + span->offset,
+                    span->size, span->offset) &&
+      file_.sync();
+  if (written) return SaveResult::Saved;
+  removeIfUnwritten();
+  return SaveResult::Failed;
+}
+
+void RecordFile::removeIfUnwritten() {
+  if (!file_.wasCreated()) return;
+  // Under the lock nobody writes; zero bytes are what no save ever writes.
+  QByteArray content(kRecordsSize + 1, '\0');
+  const qint64 read = file_.readAt(content.data(), content.size(), 0);
+  if (read < 0 || read > kRecordsSize) return;
+  if (content.first(read).count('\0') != read) return;
+  file_.removeName();
 }
 
 SaveResult RecordFile::saveRecords(int category, int16_t newTime, const std::u32string& name) {
   if (!isRankedCategory(category) || newTime <= 0) return SaveResult::Failed;
-  return rewrite([&](RecordSlots& table) {
-    return insertIntoTopFive(table, category, newTime, name).has_value();
+  return rewrite([&](RecordSlots& table) -> std::optional<Span> {
+    if (!insertIntoTopFive(table, category, newTime, name)) return std::nullopt;
+    return Span{firstSlot(category) * kRecordSize, kRanksPerCategory * kRecordSize};
   });
 }
 
 bool RecordFile::clearRecords() {
-  return rewrite([](RecordSlots& table) {
+  return rewrite([](RecordSlots& table) -> std::optional<Span> {
            table = clearedSlots();
-           return true;
+           return Span{0, kRecordsSize};
          }) == SaveResult::Saved;
 }
 
 void RecordFile::close() {
   file_.close();
-  path_.clear();
+  notice_ = FileNotice::None;
 }
 
 }  // namespace polkano

@@ -4,13 +4,14 @@
 // loads and held open while it exists. A save re-reads the 900 bytes of the
 // records under a lock on the file itself, enters the new time into what
 // the file holds now (another copy may have saved meanwhile) and writes the
-// 900 bytes back in place. Nothing else is ever written: no lock file, no
-// temporary file, not the bytes after the records; the file keeps its owner,
-// group and mode.
+// five records of that category back in place; clearing writes all 75.
+// Nothing else is ever written: no lock file, no temporary file, not the
+// bytes after the records; the file keeps its owner, group and mode.
 
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "records/nativeFile.h"
@@ -31,6 +32,14 @@ enum class SaveResult {
   Failed,        // the file on disk is unchanged (or, after a failed flush, may not be saved)
 };
 
+// Why the file beside the program is not used as usual.
+enum class FileNotice {
+  None,
+  LinkNotFollowed,  // a link that may not be followed stands there: another file is used
+  NotAFile,         // a FIFO, socket, folder or device stands there: another file is used
+  OtherNames,       // the file in use has other names (hard links): shown, never written
+};
+
 class RecordFile {
  public:
   // Beside the executable; the per-user data directory when there is no file
@@ -44,17 +53,21 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file and reads the 75 slots. The file beside the program is
-  // used whenever it is there: for reading and writing, or for reading only
-  // when it may not be written. When it is not there it is created; only
-  // when it cannot be is the per-user file used. A file that cannot even be
-  // read, or no place at all, gives empty slots (time 3600) and isOpen()
-  // false: the list can be shown, and saving and clearing fail.
+  // Opens the file and reads the 75 slots. The regular file beside the
+  // program is used whenever it is there (through a link only as
+  // native::File::open allows): for reading and writing, or for reading only
+  // when it may not be written or has other names. When nothing is there it
+  // is created; when it cannot be, or a link or something other than a file
+  // stands there that is not used, the per-user file is used. A file that
+  // cannot even be read, or no place at all, gives empty slots (time 3600)
+  // and isOpen() false: the list can be shown, and saving and clearing fail.
   RecordSlots loadRecords();
 
   bool isOpen() const;
   bool isWritable() const;
   QByteArray filePath() const;  // empty while not open
+  // What the player should be told about the last loadRecords.
+  FileNotice notice() const { return notice_; }
 
   // Enters newTime with the player's name into the category's top five as
   // the file holds it now, and writes the records.
@@ -67,11 +80,21 @@ class RecordFile {
   void close();
 
  private:
-  SaveResult rewrite(const std::function<bool(RecordSlots&)>& change);
+  // The bytes of the records that a change wrote: offset and size.
+  struct Span {
+    qint64 offset;
+    qint64 size;
+  };
+  // Applies change to the records as the file holds them now and writes
+  // back the span it returns; nothing is written when it returns none.
+  SaveResult rewrite(const std::function<std::optional<Span>(RecordSlots&)>& change);
+  // A file this opening made that holds nothing anyone wrote goes again
+  // when the save that was to fill it fails.
+  void removeIfUnwritten();
 
   QByteArray programDir_;
   QByteArray userDir_;
-  QByteArray path_;
+  FileNotice notice_ = FileNotice::None;
   native::File file_;
 };
 

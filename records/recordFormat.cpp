@@ -1,18 +1,14 @@
 #include "records/recordFormat.h"
 
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtEndian>
 #include <algorithm>
+
+#include "records/codePage.h"
 
 namespace polkano {
 
 namespace {
-
-// Every converter is made where it is used: a moved ICU converter of this Qt
-// stops reporting errors.
-constexpr const char* kCodePage = "windows-31j";
 
 constexpr char kSpaceByte = ' ';
 constexpr char kUnknownByte = '?';
@@ -36,16 +32,14 @@ char32_t codePageTwin(char32_t ch) {
   }
 }
 
-// ICU writes FC FC (or nothing, for a lone surrogate) for a character the
-// code page lacks; the error flag sticks, so each character is judged by its
-// own bytes. They must also read back as the character: ICU maps U+F86F one
-// way to the bytes of "№".
-QByteArray encodeChar(QStringEncoder& encoder, QStringDecoder& decoder, char32_t ch) {
+// A character is written only when its bytes also read back as it: ICU maps
+// U+F86F one way to the bytes of "№".
+QByteArray encodeChar(CodePage932& codePage, char32_t ch) {
   if (!isCodePoint(ch)) return QByteArray(1, kUnknownByte);
+  if (!codePage.isValid()) return QByteArray(1, ch < 0x80 ? static_cast<char>(ch) : kUnknownByte);
+  const QByteArray bytes = codePage.encode(ch);
   const char32_t one[1] = {ch};
-  const QString text = QString::fromUcs4(one, 1);
-  const QByteArray bytes = encoder.encode(text);
-  if (bytes.isEmpty() || bytes == QByteArrayView("\xFC\xFC") || decoder.decode(bytes) != text)
+  if (bytes.isEmpty() || codePage.decode(bytes) != QString::fromUcs4(one, 1))
     return QByteArray(1, kUnknownByte);
   return bytes;
 }
@@ -53,13 +47,18 @@ QByteArray encodeChar(QStringEncoder& encoder, QStringDecoder& decoder, char32_t
 bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrailByte(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-// Decoding one character's bytes gives U+FFFD or ICU's substitute U+001A when
-// they are no character of the code page.
-QString decodeChar(QStringDecoder& decoder, QByteArrayView bytes) {
-  const QString text = decoder.decode(bytes);
-  if (text.isEmpty() || text == QStringView(u"\uFFFD") || text == QStringView(u"\u001A"))
-    return QString(kUnknownChar);
-  return text;
+// The single bytes below 20 are ASCII's control characters in code page 932
+// as Windows defines it, and 7F is no character of a name. ICU's converter
+// turns 1A, 1C and 7F round as IBM's code page does, so none of them is left
+// to a converter.
+QString decodeChar(CodePage932& codePage, QByteArrayView bytes) {
+  const auto b = static_cast<uchar>(bytes[0]);
+  if (bytes.size() == 1 && b < 0x20) return QString(QChar(b));
+  if (bytes.size() == 1 && b == 0x7F) return QString(kUnknownChar);
+  if (!codePage.isValid())
+    return QString(bytes.size() == 1 && b < 0x80 ? QChar(b) : QChar(kUnknownChar));
+  const QString text = codePage.decode(bytes);
+  return text.isEmpty() ? QString(kUnknownChar) : text;
 }
 
 int16_t readTime(QByteArrayView record) {
@@ -86,13 +85,9 @@ QByteArray encodeName(const std::u32string& name) {
   }
 
   QByteArray field;
-  QStringEncoder encoder(kCodePage);
-  QStringDecoder decoder(kCodePage, QStringDecoder::Flag::Stateless);
+  CodePage932 codePage;
   for (char32_t ch : chars) {
-    // Without the converter (a Qt built without ICU) only ASCII survives.
-    const QByteArray bytes = encoder.isValid() ? encodeChar(encoder, decoder, ch)
-                             : ch < 0x80       ? QByteArray(1, static_cast<char>(ch))
-                                               : QByteArray(1, kUnknownByte);
+    const QByteArray bytes = encodeChar(codePage, ch);
     if (field.size() + bytes.size() > kNameFieldSize) break;
     field += bytes;
   }
@@ -106,16 +101,13 @@ std::u32string decodeName(QByteArrayView field) {
   if (zero >= 0) field = field.first(zero);
 
   QString text;
-  QStringDecoder decoder(kCodePage, QStringDecoder::Flag::Stateless);
+  CodePage932 codePage;
   for (qsizetype i = 0; i < field.size();) {
     const auto b = static_cast<uchar>(field[i]);
     if (isLeadByte(b) && i + 1 == field.size()) break;  // cut double-byte character
     const qsizetype length =
         isLeadByte(b) && isTrailByte(static_cast<uchar>(field[i + 1])) ? 2 : 1;
-    if (decoder.isValid())
-      text += decodeChar(decoder, field.sliced(i, length));
-    else
-      text += b < 0x80 ? QChar(b) : QChar(kUnknownChar);
+    text += decodeChar(codePage, field.sliced(i, length));
     i += length;
   }
   return text.toStdU32String();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz [package ...]
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows [package ...]
 #        scripts/deps.sh package ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
@@ -13,11 +13,15 @@ case "${1:-}" in
   play) shift; required=("${build[@]}") ;;
   # The test build compiles the benchmarks too, so that they keep building;
   # the validators of the launcher entry and the metadata run when present.
-  # lintian checks the Debian package the test command builds.
-  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev lintian)
+  # lintian checks the Debian package the test command builds; a second
+  # Japanese face shows that the texts fit in a face other than the design's.
+  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev lintian fonts-vlgothic)
         optional=(appstream desktop-file-utils) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
   fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
+  # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
+  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
+                            dpkg-dev xz-utils zip wine64) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")
@@ -43,13 +47,15 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
+# Another install running at the same moment holds dpkg's lock: wait for it.
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get update -qq
 if [ ${#missing_required[@]} -gt 0 ]; then
   echo "Installing: ${missing_required[*]}"
-  apt-get install -y -qq --no-install-recommends "${missing_required[@]}"
+  apt_get install -y -qq --no-install-recommends "${missing_required[@]}"
 fi
 if [ ${#missing_optional[@]} -gt 0 ]; then
   echo "Installing (optional): ${missing_optional[*]}"
-  apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+  apt_get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
     echo "Optional packages not installed (their checks are skipped): ${missing_optional[*]}" >&2
 fi

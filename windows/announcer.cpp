@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "windows/screenReader.h"
+
 namespace polkano {
 
 // The widget the focus steps onto. Its accessible interface tells when a
@@ -40,7 +42,8 @@ QAccessibleInterface* silentStepInterface(const QString&, QObject* object) {
 
 }  // namespace
 
-Announcer::Announcer(QWidget* parent, QWidget* fallback) : QObject(parent), fallback_(fallback) {
+Announcer::Announcer(QWidget* parent, QWidget* fallback, const ScreenReader& reader)
+    : QObject(parent), fallback_(fallback), reader_(reader) {
   QAccessible::installFactory(silentStepInterface);  // once: Qt keeps each factory once
   silent_ = new SilentStep(parent);
   silent_->setObjectName(QStringLiteral("silentStep"));
@@ -60,9 +63,9 @@ QWidget* Announcer::silentWidget() const { return silent_; }
 
 void Announcer::announce(QWidget* target, const QString& note) {
   if (!target) return;
-  // With no screen reader listening the step would only take the focus
-  // away for a moment from a player who sees it.
-  if (target->hasFocus() && QAccessible::isActive()) {
+  // With no screen reader the step would only take the focus away from a
+  // player who sees it.
+  if (target->hasFocus() && reader_.running()) {
     takeBackNote();
     pendingTarget_ = target;
     pendingNote_ = note;
@@ -85,7 +88,7 @@ void Announcer::stepAway() {
   awaitingReader_ = false;
   silent_->setFocus(Qt::OtherFocusReason);
   // Only what a screen reader asks after the step counts as taking it in.
-  awaitingReader_ = QAccessible::isActive();
+  awaitingReader_ = reader_.running();
   comeBack_.start(awaitingReader_ ? kLongestStepMilliseconds : kStepMilliseconds);
 }
 
@@ -122,10 +125,12 @@ void Announcer::takeBackNote() {
 bool Announcer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == noted_ && event->type() == QEvent::FocusOut) takeBackNote();
   // A key pressed during the step is not lost: the focus comes back at
-  // once and the key goes where the focus is then.
+  // once and the key goes where the focus is then. The note it overtook
+  // goes unsaid.
   if (watched == silent_ && event->type() == QEvent::KeyPress) {
     if (comeBack_.isActive()) {
       comeBack_.stop();
+      pendingNote_.clear();
       comeBack();
     }
     QWidget* here = silent_->window()->focusWidget();

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace polkano {
 
+class ScreenReader;
 class SilentStep;
 
 // Tells a screen reader what just happened. A screen reader speaks a widget
@@ -16,9 +17,11 @@ class SilentStep;
 // change of the description of the widget that has the focus, and Qt before
 // 6.8 has no announcement of its own. So the note goes at the front of the
 // description of the widget that receives the focus; when that widget has
-// the focus already and a screen reader listens, the focus steps onto a
-// silent widget (focusable, with no name) and comes back a moment later.
-// The note goes when the focus leaves the widget.
+// the focus already and a screen reader runs, the focus steps onto a silent
+// widget (focusable, with no name) and comes back a moment later. The note
+// goes when the focus leaves the widget, and a key pressed during the step
+// overtakes it: the focus comes back at once, without the note, so that a
+// player who presses keys fast hears where they land, not what went before.
 //
 // The screen reader must have taken in the step before the focus comes
 // back: it reads the events of the application in order, and when the step
@@ -32,8 +35,9 @@ class Announcer final : public QObject {
  public:
   // The silent widget is made in parent, at its top left corner, one pixel
   // wide and drawing nothing; fallback takes the focus when the widget to
-  // come back to has gone meanwhile.
-  Announcer(QWidget* parent, QWidget* fallback);
+  // come back to has gone meanwhile. The focus steps only while reader
+  // says a screen reader runs.
+  Announcer(QWidget* parent, QWidget* fallback, const ScreenReader& reader);
 
   // Gives the focus to target with the note at the front of its description.
   void announce(QWidget* target, const QString& note);
@@ -63,6 +67,7 @@ class Announcer final : public QObject {
 
   SilentStep* silent_;
   QPointer<QWidget> fallback_;
+  const ScreenReader& reader_;
   QTimer comeBack_;
   bool awaitingReader_ = false;  // the step waits for a screen reader to ask about it
   QPointer<QWidget> pendingTarget_;  // waits for the end of the step

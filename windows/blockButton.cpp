@@ -1,24 +1,65 @@
 #include "windows/blockButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 
+#include "windows/buttons.h"
+#include "windows/colours.h"
 #include "windows/spokenWords.h"
 
 namespace polkano {
 
+namespace {
+
+// A block as a screen reader sees it: its name says all there is (place,
+// expression, form, marks), and the role word a push button adds to every
+// block would be the longest part of what is heard on each arrow key. A
+// filler's role is not spoken; pressing still picks the block, and the
+// focus and the description work as on any widget.
+class BlockAccessible final : public QAccessibleWidget {
+ public:
+  explicit BlockAccessible(BlockButton* block) : QAccessibleWidget(block, QAccessible::Client) {}
+
+  QString text(QAccessible::Text t) const override {
+    // Before the first deal a block reads its number, as its caption shows.
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<BlockButton*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction())
+      static_cast<BlockButton*>(widget())->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+};
+
+QAccessibleInterface* blockInterface(const QString&, QObject* object) {
+  if (auto* block = qobject_cast<BlockButton*>(object)) return new BlockAccessible(block);
+  return nullptr;
+}
+
+}  // namespace
+
 BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), index_(index) {
+  QAccessible::installFactory(blockInterface);  // Qt keeps each factory once
   setObjectName(QStringLiteral("suu_%1").arg(index));
   setAutoDefault(false);
   connect(this, &QAbstractButton::clicked, this,
           [this] { emit picked(index_, PressedBy::Keyboard); });
 }
 
-void BlockButton::showExpression(const QString& text, BlockForm form) {
+void BlockButton::showExpression(const QString& text, BlockSide side) {
   showsExpression_ = true;
-  form_ = form;
+  side_ = side;
   setText(text);
   showWhatItIs();
 }
@@ -36,34 +77,61 @@ void BlockButton::setHint(bool on) {
 
 void BlockButton::showWhatItIs() {
   QFont f = font();
-  f.setBold(form_ == BlockForm::Expanded);
+  f.setBold(side_ == BlockSide::Expanded);
   f.setItalic(waitingPick_);
   f.setUnderline(hint_);
   if (f != font()) setFont(f);
   if (!showsExpression_) return;  // a numbered button before the first deal
-  // Where it stands, the expression in words (the caption's "~" and signs
-  // are not read well), then the form and the marks.
-  QString description = placeWordsOfBlock(index_) + QStringLiteral("、") +
-                        spokenExpression(text()) + QStringLiteral("、") +
-                        (form_ == BlockForm::Expanded ? QStringLiteral("展開後の式")
-                                                      : QStringLiteral("展開前の式"));
-  if (waitingPick_) description += QStringLiteral("、選択中");
-  if (hint_) description += QStringLiteral("、サーチで見つかったブロック");
-  if (description != accessibleDescription()) setAccessibleDescription(description);
+  if (designPoints_ == 0) designPoints_ = font().pointSizeF();  // as the window set it
+  fitCaption(this, designPoints_);
+  // One utterance for a screen reader in place of the caption, whose "~"
+  // and signs are read as symbol names: where it stands, the expression in
+  // words, the form and the marks, parted by blanks (a comma is read out as
+  // a word of its own). The description is left to the notes of commands.
+  QStringList words = {placeWordsOfBlock(index_), spokenExpression(text()),
+                       side_ == BlockSide::Expanded ? QStringLiteral("展開後")
+                                                    : QStringLiteral("展開前")};
+  if (waitingPick_) words << QStringLiteral("選択中");
+  if (hint_) words << QStringLiteral("サーチ");
+  const QString name = words.join(QLatin1Char(' '));
+  if (name != accessibleName()) setAccessibleName(name);
 }
 
-// Italic alone is hard to see: a waiting pick also gets a dark frame inside
-// its edge, unlike the focus frame.
+QColor focusColour(const QPalette& palette) {
+  const QColor highlight = palette.color(QPalette::Highlight);
+  return contrastRatio(highlight, palette.color(QPalette::Button)) >= kFocusContrast
+             ? highlight
+             : palette.color(QPalette::ButtonText);
+}
+
+void BlockButton::focusInEvent(QFocusEvent* event) {
+  // A click shows where the mouse is already; every other way in (Tab, the
+  // arrow keys, the focus kept on the board after a removal) shows the frame.
+  if (event->reason() == Qt::MouseFocusReason)
+    focusShown_ = false;
+  else if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    focusShown_ = true;
+  QPushButton::focusInEvent(event);
+}
+
+bool BlockButton::showsFocus() const { return hasFocus() && focusShown_; }
+
+// Italic alone is hard to see: a waiting pick also gets a black frame inside
+// its edge. The keyboard focus is a frame of another colour on the edge
+// itself, so that both show at once on the same block.
 void BlockButton::paintEvent(QPaintEvent* event) {
   QPushButton::paintEvent(event);
-  if (!waitingPick_) return;
+  if (!waitingPick_ && !showsFocus()) return;
   QPainter painter(this);
   const int width = std::max(2, height() / 11);  // 3 pixels on a block of 33
-  QPen pen(QColor(0, 0, 0), width);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(pen);
-  const int inset = width / 2 + 2;
-  painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset - 1, -inset - 1));
+  auto frame = [&](const QColor& colour, int inset) {
+    QPen pen(colour, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset - 1, -inset - 1));
+  };
+  if (waitingPick_) frame(QColor(0, 0, 0), width / 2 + 2);
+  if (showsFocus()) frame(focusColour(palette()), width / 2);
 }
 
 // The pick happens on the press itself, for every mouse button; the button

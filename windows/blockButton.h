@@ -14,21 +14,24 @@ enum class PressedBy { Mouse, Keyboard };
 // when it has the focus; click() (an accessibility press) picks it too. The
 // arrow keys ask to move the focus to a neighbouring block.
 //
-// It is told what it is (its expression and form, a waiting pick, the hint)
+// It is told what it is (its expression and side, factored or expanded, a waiting pick, the hint)
 // and alone decides how that looks: an expanded form in bold, a waiting pick
-// in italic inside a dark frame, the hint underlined, and the same in words for a screen reader.
+// in italic inside a black frame, the hint underlined, and the same in words for a screen reader.
+// The keyboard focus is a frame of the palette's highlight on its edge.
 class BlockButton final : public QPushButton {
   Q_OBJECT
  public:
   BlockButton(int index, QWidget* parent);
 
   // The expression it shows from now on (before the first deal it shows its number).
-  void showExpression(const QString& text, BlockForm form);
+  void showExpression(const QString& text, BlockSide side);
   void setWaitingPick(bool on);
   void setHint(bool on);
   bool isBold() const { return font().bold(); }
   bool isItalic() const { return font().italic(); }
   bool isUnderlined() const { return font().underline(); }
+  // The focus frame is drawn: the block has the focus, which did not come by a click.
+  bool showsFocus() const;
 
  signals:
   void picked(int index, PressedBy by);
@@ -40,6 +43,7 @@ class BlockButton final : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // The font marks and the screen reader's description, from what the block is.
@@ -47,9 +51,15 @@ class BlockButton final : public QPushButton {
 
   int index_;
   bool showsExpression_ = false;
-  BlockForm form_ = BlockForm::Factored;
+  BlockSide side_ = BlockSide::Factored;
   bool waitingPick_ = false;
   bool hint_ = false;
+  bool focusShown_ = false;
+  qreal designPoints_ = 0;  // the size of its font before any caption had to shrink
 };
+
+// The colour of the focus frame on a block of this palette: its highlight,
+// unless that stands out too little from the block.
+QColor focusColour(const QPalette& palette);
 
 }  // namespace polkano

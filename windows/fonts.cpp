@@ -2,15 +2,26 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
+
+#include "windows/fontFamilies.h"
 
 namespace polkano {
 
 const char* const kGothicFamily = "ＭＳ Ｐゴシック";
 
+namespace {
+// The layout's own face, under its Japanese and its English name, and the one
+// drawn with its widths and heights.
+bool isDesignFace(const QString& family) {
+  return family == QString::fromUtf8(kGothicFamily) || family == QLatin1String("MS PGothic") ||
+         family == QLatin1String(kMetricCompatibleFamily);
+}
+}  // namespace
+
 void installFonts() {
-  // Metric-compatible first, so every expression fits its block as drawn.
-  QStringList substitutes = {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+  QStringList substitutes = gothicStandIns();
   bool haveKnown = false;
   for (const QString& family : substitutes) haveKnown = haveKnown || QFontDatabase::hasFamily(family);
   if (!haveKnown) {
@@ -33,5 +44,7 @@ QFont gothicFont(qreal points) {
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
+
+bool hasDesignMetrics(const QFont& font) { return isDesignFace(QFontInfo(font).family()); }
 
 }  // namespace polkano

@@ -16,4 +16,8 @@ void installFonts();
 // kGothicFamily at the given size in points.
 QFont gothicFont(qreal points);
 
+// The font is drawn in the face the windows were measured with, so that every
+// text fits its control at the design size as it stands.
+bool hasDesignMetrics(const QFont& font);
+
 }  // namespace polkano

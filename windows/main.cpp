@@ -4,16 +4,18 @@
 
 #include "game/clock.h"
 #include "game/random.h"
-#include "shared/programValues.h"
+#include "catalogue/runValues.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
-#include "windows/qtTexts.h"
+#include "windows/mainWindow.h"
+#include "windows/qtTranslations.h"
+#include "windows/screenReader.h"
 
 int main(int argc, char* argv[]) {
   // The game takes no command line: Qt sees only the program's name, so no
   // option can change the platform, the style or anything else.
   static int qtArgc = 1;
   static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("polkano"), nullptr};
+  polkano::ScreenReader::prepareAccessibility();
   QApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("polkano"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.polkano.Polkano"));
@@ -29,7 +31,7 @@ int main(int argc, char* argv[]) {
   // One generator for the run, seeded once from the clock.
   polkano::SplitMix64 random(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  polkano::Form1 form1(values, random, clock);
+  polkano::MainWindow form1(values, random, clock);
   form1.show();
   return QApplication::exec();
 }

@@ -2,10 +2,13 @@
 
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace polkano {
 
@@ -50,14 +53,24 @@ QPoint keptInside(const QPoint& at, const QSize& frame, const QRect& available) 
 }
 
 std::optional<QPoint> besideMainWindow(const QRect& mainFrame, const QSize& frame,
-                                       const QRect& available) {
-  if (frame.height() > available.height()) return std::nullopt;
-  const int top = std::clamp(mainFrame.top(), available.top(),
-                             available.top() + available.height() - frame.height());
-  const int right = mainFrame.left() + mainFrame.width();
-  if (right + frame.width() <= available.left() + available.width()) return QPoint(right, top);
-  const int left = mainFrame.left() - frame.width();
-  if (left >= available.left()) return QPoint(left, top);
+                                       const QRect& available, const QRect& other) {
+  auto levelWith = [&](int top) {
+    return std::clamp(top, available.top(), available.top() + available.height() - frame.height());
+  };
+  std::vector<QRect> places = {
+      QRect(QPoint(mainFrame.left() + mainFrame.width(), levelWith(mainFrame.top())), frame),
+      QRect(QPoint(mainFrame.left() - frame.width(), levelWith(mainFrame.top())), frame)};
+  if (!other.isNull()) {
+    const int besideTop = levelWith(other.top());
+    const int belowLeft = std::clamp(other.left(), available.left(),
+                                     available.left() + available.width() - frame.width());
+    places.push_back(QRect(QPoint(other.left() + other.width(), besideTop), frame));
+    places.push_back(QRect(QPoint(belowLeft, other.top() + other.height()), frame));
+    places.push_back(QRect(QPoint(other.left() - frame.width(), besideTop), frame));
+  }
+  for (const QRect& place : places)
+    if (available.contains(place) && !place.intersects(mainFrame) && !place.intersects(other))
+      return place.topLeft();
   return std::nullopt;
 }
 
@@ -102,15 +115,30 @@ void moveFrameTo(QWidget* window, const QPoint& at, const QMargins& frame) {
 
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow) {
   const QMargins frame = frameNear(mainWindow);
+  // The list or the help already open beside or over the main window.
+  QRect other;
+  for (const QWidget* child : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child != window && child->isWindow() && child->isVisible() &&
+        child->windowType() == Qt::Dialog && !child->inherits("QDialog"))
+      other = child->frameGeometry();
   const QScreen* screen = mainWindow->screen();
+  const QSize size = window->size().grownBy(frame);
   const std::optional<QPoint> beside =
-      screen ? besideMainWindow(mainWindow->frameGeometry(), window->size().grownBy(frame),
-                                screen->availableGeometry())
+      screen ? besideMainWindow(mainWindow->frameGeometry(), size, screen->availableGeometry(), other)
              : std::nullopt;
-  if (beside)
+  if (beside) {
     moveFrameTo(window, *beside, frame);
-  else
-    placeOver(window, mainWindow);
+    return;
+  }
+  placeOver(window, mainWindow);
+  // Over the main window as the other is: a title bar lower and to the
+  // right of it, so that both titles show.
+  const QRect over(frameOf(window).topLeft(), size);
+  if (!other.isNull() && over.intersects(other)) {
+    const QPoint step(frame.top(), frame.top());
+    const QPoint at = other.topLeft() + step;
+    moveFrameTo(window, screen ? keptInside(at, size, screen->availableGeometry()) : at, frame);
+  }
 }
 
 void placeOver(QWidget* window, const QWidget* under) {
@@ -124,11 +152,107 @@ void placeOver(QWidget* window, const QWidget* under) {
   moveFrameTo(window, screen ? keptInside(at, size, screen->availableGeometry()) : at, frame);
 }
 
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// Minimised as the widget knows it, or as its native window does: Qt's own
+// title bar on Wayland minimises the native window alone.
+bool isMinimised(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return window->isMinimized() || (handle && (handle->windowStates() & Qt::WindowMinimized));
+}
+
+// A Wayland client cannot ask for its window back from minimised; mapped
+// anew, the window is a new one to the compositor, which shows it.
+void mapAnew(QWidget* window) {
+  if (QWindow* handle = window->windowHandle()) handle->setWindowStates(Qt::WindowNoState);
+  window->hide();
+  window->show();
+}
+
+}  // namespace
+
 void bringToFront(QWidget* window) {
+  const bool minimised = isMinimised(window);
   window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  // A dialog in exec() is left mapped, as hiding it would end its loop.
+  if (minimised && onWayland() && !window->inherits("QDialog")) mapAnew(window);
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+namespace {
+
+constexpr Qt::WindowStates kUnwantedStates =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+class RestoreGuard final : public QObject {
+ public:
+  RestoreGuard(QWidget* dialog, std::function<void()> mapAnew)
+      : QObject(dialog), dialog_(dialog), mapAnew_(std::move(mapAnew)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && (dialog_->windowState() & kUnwantedStates))
+      unwantedState(dialog_->windowState());
+    // The native window's own state, which Qt's title bar on Wayland sets
+    // without telling the widget.
+    if (event->type() == QEvent::Show && dialog_->windowHandle() != watched_) {
+      watched_ = dialog_->windowHandle();
+      connect(watched_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state & kUnwantedStates) unwantedState(state);
+      });
+    }
+    return false;
+  }
+
+ private:
+  void unwantedState(Qt::WindowStates states) {
+    // Qt on Wayland takes its own minimised state back at once (the
+    // compositor never tells), so the request itself is what counts.
+    minimiseAsked_ = minimiseAsked_ || (states & Qt::WindowMinimized);
+    // Some window managers minimise a dialog's main window with it, and
+    // the other way round: the window that had the focus tells which of
+    // the two the player minimised.
+    fromDialog_ = dialog_->isActiveWindow();
+    QMetaObject::invokeMethod(this, &RestoreGuard::restore, Qt::QueuedConnection);
+  }
+
+  void restore() {
+    if (!dialog_->isVisible()) return;
+    if (dialog_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+      dialog_->setWindowState(dialog_->windowState() &
+                              ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool minimised = isMinimised(dialog_) || (onWayland() && minimiseAsked_);
+    minimiseAsked_ = false;
+    if (!minimised) return;
+    QWidget* main = dialog_->parentWidget() ? dialog_->parentWidget()->window() : nullptr;
+    if (main && isMinimised(main)) {
+      if (!fromDialog_) return;  // the game minimised from its main window, on purpose
+      bringToFront(main);
+    }
+    if (onWayland()) {
+      if (QWindow* handle = dialog_->windowHandle()) handle->setWindowStates(Qt::WindowNoState);
+      mapAnew_();
+    } else {
+      bringToFront(dialog_);
+    }
+  }
+
+  QWidget* dialog_;
+  std::function<void()> mapAnew_;
+  QPointer<QWindow> watched_;
+  bool fromDialog_ = false;
+  bool minimiseAsked_ = false;
+};
+
+}  // namespace
+
+void keepRestored(QWidget* dialog, std::function<void()> mapAnewInstead) {
+  if (!mapAnewInstead) mapAnewInstead = [dialog] { mapAnew(dialog); };
+  dialog->installEventFilter(new RestoreGuard(dialog, std::move(mapAnewInstead)));
 }
 
 }  // namespace polkano

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 #include "windows/twips.h"
@@ -34,32 +35,41 @@ void moveInsideScreen(QWidget* mainWindow);
 
 // Where a window of the given frame size opens beside the main window's
 // frame: to its right, else to its left, level with its top as far as the
-// available area allows; nothing when neither side has room.
+// available area allows. With another dialog's frame already on the screen,
+// it covers neither window: beside the main window, else to the right of,
+// below, or to the left of the other. Nothing when there is no such room.
 std::optional<QPoint> besideMainWindow(const QRect& mainFrame, const QSize& frame,
-                                       const QRect& available);
+                                       const QRect& available, const QRect& other = QRect());
 
 // Opens the score list or the help window beside the main window where its
-// screen has room, otherwise centred over it as far as the screen allows.
+// screen has room, otherwise centred over it as far as the screen allows
+// (when the other of the two is open there, a title bar lower and to the
+// right of it).
 void placeBesideOrOver(QWidget* window, const QWidget* mainWindow);
 
 // Places a window that is not on screen yet centred over another (which may
 // itself be about to open), as far as the screen allows.
 void placeOver(QWidget* window, const QWidget* under);
 
-// The score list and the help window belong to the main window: to the
-// window system they are its dialogs (transient for it, kept above it and
-// minimised with it), with a minimise button of their own.
-inline constexpr Qt::WindowFlags kOwnedWindow = Qt::Dialog | Qt::WindowTitleHint |
-                                                Qt::WindowSystemMenuHint |
-                                                Qt::WindowMinimizeButtonHint |
-                                                Qt::WindowCloseButtonHint;
-// The modal score list blocks the main window: minimised, it would leave
-// the game blocked with nothing on the screen, so it offers no minimise.
-inline constexpr Qt::WindowFlags kOwnedModalWindow =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowCloseButtonHint;
+// The score list and the help window are dialogs of the main window: to
+// the window system they are transient for it (kept above it and placed by
+// it), and they offer a close button only. A minimised dialog could take the
+// main window with it, or hide a modal list that blocks the game, and leave
+// nothing on the screen to click.
+inline constexpr Qt::WindowFlags kDialogWindow = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                 Qt::WindowCloseButtonHint;
 
 // Shows a window that may be hidden or minimised, restored and in front.
 void bringToFront(QWidget* window);
+
+// A dialog that the window system minimises or maximises all the same (a
+// window manager that keeps its own buttons, or the buttons that Qt draws
+// itself on Wayland whatever the flags say) comes back at once as it was,
+// with its main window when that went too. Only a minimise of the main
+// window itself takes the game off the screen. On Wayland the window comes
+// back mapped anew: hidden and shown, or by what is given instead (a
+// dialog in exec() must show itself again).
+void keepRestored(QWidget* dialog, std::function<void()> mapAnewInstead = {});
 
 }  // namespace polkano

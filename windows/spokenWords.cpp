@@ -3,8 +3,17 @@
 #include <QStringList>
 
 #include "game/board.h"
+#include "windows/timeText.h"
 
 namespace polkano {
+
+namespace {
+
+bool isVariable(QChar ch) {
+  return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+}
+
+}  // namespace
 
 QString spokenExpression(const QString& shown) {
   QStringList words;
@@ -15,7 +24,8 @@ QString spokenExpression(const QString& shown) {
   };
   for (const QChar ch : shown) {
     if (ch.isLetterOrNumber()) {
-      if (!term.isEmpty() && term.back().isLetter()) endTerm();
+      // Variables are single Latin letters; a word such as "すべて" stays whole.
+      if (!term.isEmpty() && isVariable(term.back())) endTerm();
       term += ch;
       continue;
     }
@@ -25,7 +35,7 @@ QString spokenExpression(const QString& shown) {
       case u'-': words << QStringLiteral("マイナス"); break;
       case u'(': words << QStringLiteral("かっこ"); break;
       case u')': words << QStringLiteral("かっことじ"); break;
-      case u'~': words << QStringLiteral("の2乗"); break;
+      case u'~': words << QStringLiteral("2乗"); break;
       case u' ':
       case u'\u3000': break;  // the sign slot and the padding are not read
       default: words << QString(ch);
@@ -43,11 +53,11 @@ QString placeWordsOfBlock(int blockIndex) {
   return placeWords(columnOf(blockIndex), rowOf(blockIndex));
 }
 
-QString spokenTime(int seconds) {
-  const int hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
-  if (hours > 0) return QStringLiteral("%1時間%2分%3秒").arg(hours).arg(minutes).arg(rest);
-  if (minutes > 0) return QStringLiteral("%1分%2秒").arg(minutes).arg(rest);
-  return QStringLiteral("%1秒").arg(rest);
+QString spokenTime(int32_t seconds) {
+  const HoursMinutesSeconds t = splitSeconds(seconds);
+  if (t.hours > 0) return QStringLiteral("%1時間%2分%3秒").arg(t.hours).arg(t.minutes).arg(t.seconds);
+  if (t.minutes > 0) return QStringLiteral("%1分%2秒").arg(t.minutes).arg(t.seconds);
+  return QStringLiteral("%1秒").arg(t.seconds);
 }
 
 }  // namespace polkano

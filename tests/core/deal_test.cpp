@@ -38,7 +38,7 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
               EXPECT_EQ(game.dealtCell(c, r), cell);
               auto [it, fresh] = textOfCode.emplace(code, cell.text);
               if (!fresh) { EXPECT_EQ(it->second, cell.text); }
-              EXPECT_EQ(button(c, r).form, code < 0 ? BlockForm::Expanded : BlockForm::Factored);
+              EXPECT_EQ(button(c, r).side, code < 0 ? BlockSide::Expanded : BlockSide::Factored);
               EXPECT_EQ(button(c, r).caption, cell.text);
               // Factored texts end with the ideographic blank, expanded ones do not.
               EXPECT_EQ(cell.text.back() == U'\u3000', code > 0);
@@ -52,7 +52,7 @@ TEST_F(DealTest, FillsThePlayAreaAndTheBorders) {
         EXPECT_EQ(view.formCaption, formLabel(form));
         EXPECT_TRUE(view.clockRunning);
         EXPECT_EQ(game.moveNo(), 1);
-        EXPECT_EQ(values.searchUsed, 0);
+        EXPECT_FALSE(game.hintUsed());
         EXPECT_EQ(game.waitingPick(), kNoBlock);
       }
 }
@@ -102,7 +102,9 @@ TEST_F(DealTest, ClearsMarksAndPickLeftFromTheLastGame) {
   p.hintShown = true;
   setUp(p);
   ASSERT_TRUE(view.buttons[1].waitingPick && view.buttons[0].hint && view.buttons[15].hint);
+  ASSERT_TRUE(game.hintUsed());
   dealSeeded(2, 99);
+  EXPECT_FALSE(game.hintUsed());
   EXPECT_FALSE(view.buttons[1].waitingPick);
   EXPECT_FALSE(view.buttons[0].hint);
   EXPECT_FALSE(view.buttons[15].hint);
@@ -122,16 +124,16 @@ TEST_F(DealTest, SelectionsDealOnlyWhenTheValueChanges) {
   SplitMix64 seeded(3);
   random.values.clear();
   for (int i = 0; i < 100000; ++i) random.values.push_back(seeded.next());
-  game.selectLevel(2);  // already in force
+  EXPECT_FALSE(game.selectLevel(2));  // already in force
   EXPECT_FALSE(game.dealt());
-  game.selectLevel(4);
+  EXPECT_TRUE(game.selectLevel(4));
   EXPECT_TRUE(game.dealt());
   EXPECT_EQ(game.rowCount(), 15);
   for (int i = 0; i < kBlockCount; ++i) { EXPECT_TRUE(view.buttons[static_cast<size_t>(i)].visible); }
   const auto before = testing::boardText(game);
-  game.selectForm(0);  // already in force
+  EXPECT_FALSE(game.selectForm(0));  // already in force
   EXPECT_EQ(testing::boardText(game), before);
-  game.selectForm(4);
+  EXPECT_TRUE(game.selectForm(4));
   EXPECT_EQ(view.formCaption, U"すべて");
   EXPECT_EQ(values.exprForm, 4);
 }

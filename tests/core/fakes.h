@@ -57,45 +57,40 @@ class FakeClock final : public Clock {
 };
 
 // Mirrors what the core told each block button and records every other
-// request in order, message boxes with their text, title and icon.
+// request in order, the end of a game with what it told of it.
 class FakeView final : public GameView {
  public:
   struct Button {
     bool visible = true;
-    BlockForm form = BlockForm::Factored;
+    BlockSide side = BlockSide::Factored;
     bool waitingPick = false, hint = false;
     Text caption;
   };
-  struct Message {
-    Text text, title;
-    MessageIcon icon;
-    bool operator==(const Message&) const = default;
-  };
 
-  void showBlock(int i, const Text& expression, BlockForm form) override {
+  void showBlock(int i, const Text& expression, BlockSide side) override {
     button(i).visible = true;
     button(i).caption = expression;
-    button(i).form = form;
+    button(i).side = side;
   }
   void hideBlock(int i) override { button(i).visible = false; }
   void markWaitingPick(int i, bool on) override { button(i).waitingPick = on; }
   void markHint(int i, bool on) override { button(i).hint = on; }
-  void placeFocusAfterRemoval(int pressedIndex) override {
-    events.push_back("focus");
-    focusFrom = pressedIndex;
-  }
   void setFormCaption(const Text& c) override { formCaption = c; }
   void showElapsed(int32_t seconds) override { shownSeconds = seconds; }
   void setClockRunning(bool running) override {
     clockRunning = running;
     events.push_back(running ? "clock runs" : "clock stops");
   }
-  void showMessage(const Text& text, const Text& title, MessageIcon icon) override {
-    events.push_back("message " + utf8(title));
-    messages.push_back({text, title, icon});
-    if (onMessage) onMessage();
+  void gameWon(const MoveRecord& removal, const WonGame& win) override {
+    events.push_back("won");
+    endingRemoval = removal;
+    wins.push_back(win);
   }
-  void openScoreListModal() override { events.push_back("score list"); }
+  void deadEnd(const MoveRecord& removal) override {
+    events.push_back("dead end");
+    endingRemoval = removal;
+    if (onDeadEnd) onDeadEnd();
+  }
 
   Button& button(int i) {
     EXPECT_TRUE(i >= 0 && i < kBlockCount) << "button index " << i;
@@ -104,12 +99,12 @@ class FakeView final : public GameView {
 
   std::array<Button, kBlockCount> buttons{};
   std::vector<std::string> events;
-  std::vector<Message> messages;
+  std::vector<WonGame> wins;
+  MoveRecord endingRemoval;  // the removal told with the last win or dead end
   Text formCaption;
   int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
-  int focusFrom = -1;  // the block pressed last of the last removal
   bool clockRunning = false;
-  std::function<void()> onMessage;
+  std::function<void()> onDeadEnd;  // while the dead end is told
 };
 
 // A game with its fakes.
@@ -125,9 +120,7 @@ struct GameFixture : ::testing::Test {
     SplitMix64 seeded(seed);
     random.values.clear();
     for (int i = 0; i < 20000; ++i) random.values.push_back(seeded.next());
-    const bool levelChanges = values.level != level;
-    game.selectLevel(level);
-    if (!levelChanges) game.dealNewGame();
+    if (!game.selectLevel(level)) game.dealNewGame();
   }
 
   // Plays on a position built with position(); forgets the view's events so far.
@@ -139,7 +132,7 @@ struct GameFixture : ::testing::Test {
   const FakeView::Button& button(int column, int row) const {
     return view.buttons[static_cast<size_t>(blockIndex(column, row))];
   }
-  void press(int column, int row) { game.pressBlock(blockIndex(column, row)); }
+  PressOutcome press(int column, int row) { return game.pressBlock(blockIndex(column, row)); }
 };
 
 }  // namespace polkano::testing

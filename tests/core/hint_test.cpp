@@ -9,11 +9,7 @@ namespace {
 using HintTest = testing::GameFixture;
 using testing::Blocks;
 using testing::blocksOf;
-using testing::FakeView;
 using testing::position;
-
-const FakeView::Message kWinBox{U"おめでとう", U"いい", MessageIcon::Exclamation};
-const FakeView::Message kDeadEndBox{U"もうできません", U"ダメ", MessageIcon::Exclamation};
 
 TEST_F(HintTest, SearchOrderPreferences) {
   struct Case {
@@ -36,12 +32,48 @@ TEST_F(HintTest, SearchOrderPreferences) {
   }
 }
 
-// Random legal play on many deals of every level and form: the invariants
-// hold after each removal, the hint exists exactly when some pair is
-// removable and is itself removable, an undo gives back exactly the previous
-// position, and undoing everything gives back the deal.
+// After 4 and -4 go, only swapped products ((x+2)(x+3) and (x+3)(x+2))
+// stand in line: the hint finds them, and the board is no dead end.
+TEST_F(HintTest, HintAndDeadEndJudgeByTheExpansion) {
+  Position p = position(3, {"2 1 4", "-3 -4", "-1"});
+  p.pairText[2] = {U"(x+2)(x+3)　", U"x~+5x+6"};
+  p.pairText[3] = {U"(x+3)(x+2)　", U"x~+5x+6"};
+  setUp(p);
+  press(0, 2);
+  const PressOutcome removal = press(1, 1);
+  ASSERT_EQ(removal.kind, PressKind::Removed);
+  EXPECT_EQ(removal.then, AfterRemoval::GoesOn);
+  EXPECT_EQ(game.hint(), (BlockPair{0, 15}));
+  EXPECT_TRUE(game.clockRunning());
+}
+
+// Random legal play on many deals of every level and form. After each
+// removal, made for the first time or again after its undo: the position is
+// what the rules give, the invariants hold, the outcome says how the game
+// stands, and the hint exists exactly when some pair is removable and is
+// itself removable. An undo gives back exactly the previous position, and
+// undoing everything gives back the deal.
 TEST_F(HintTest, RandomPlayKeepsEveryRule) {
   int wins = 0, deadEnds = 0;
+  auto removeAndCheck = [&](const Blocks& before, int first, int second) {
+    game.pressBlock(first);
+    const PressOutcome outcome = game.pressBlock(second);
+    const Blocks after = blocksOf(game);
+    EXPECT_EQ(after, testing::afterRemoval(before, first, second));
+    EXPECT_EQ(testing::invariantFaults(game), std::vector<std::string>{});
+    EXPECT_EQ(outcome.kind, PressKind::Removed);
+    const std::vector<BlockPair> options = testing::removablePairs(after);
+    const AfterRemoval expected = testing::isCleared(after) ? AfterRemoval::Won
+                                  : options.empty()         ? AfterRemoval::DeadEnd
+                                                            : AfterRemoval::GoesOn;
+    EXPECT_EQ(outcome.then, expected);
+    if (expected == AfterRemoval::Won) return expected;
+    EXPECT_EQ(game.hint().b != kNoBlock, !options.empty());
+    if (game.hint().b != kNoBlock) {
+      EXPECT_TRUE(testing::removable(after, game.hint().a, game.hint().b));
+    }
+    return expected;
+  };
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     values.exprForm = static_cast<int16_t>(seed % 5);
@@ -51,12 +83,6 @@ TEST_F(HintTest, RandomPlayKeepsEveryRule) {
     for (int move = 0; move < 40; ++move) {
       const Blocks before = blocksOf(game);
       const std::vector<BlockPair> options = testing::removablePairs(before);
-      if (move > 0) {
-        EXPECT_EQ(game.hint().b != kNoBlock, !options.empty());
-        if (game.hint().b != kNoBlock) {
-          EXPECT_TRUE(testing::removable(before, game.hint().a, game.hint().b));
-        }
-      }
       if (options.empty()) {
         ++deadEnds;
         break;
@@ -65,18 +91,13 @@ TEST_F(HintTest, RandomPlayKeepsEveryRule) {
       // Either block may be picked first.
       const bool swap = drawBelow(chooser, 2) == 1;
       const int first = swap ? o.b : o.a, second = swap ? o.a : o.b;
-      game.pressBlock(first);
-      game.pressBlock(second);
-      if (game.moveNo() == 1) {
+      if (removeAndCheck(before, first, second) == AfterRemoval::Won) {
         ++wins;
         break;
       }
-      EXPECT_EQ(blocksOf(game), testing::afterRemoval(before, first, second));
-      EXPECT_EQ(testing::invariantFaults(game), std::vector<std::string>{});
       game.undo();
       EXPECT_EQ(blocksOf(game), before);
-      game.pressBlock(first);
-      game.pressBlock(second);
+      removeAndCheck(before, first, second);
     }
     if (game.moveNo() == 1) continue;
     while (game.canUndo()) game.undo();
@@ -88,12 +109,12 @@ TEST_F(HintTest, RandomPlayKeepsEveryRule) {
 
 TEST_F(HintTest, HintCommandUnderlinesAndMarksTheGame) {
   setUp(position(3, {"1 2 3", "-1 -2 -3"}));
-  game.showHint();  // nothing to show before the first removal
-  EXPECT_EQ(values.searchUsed, 0);
+  EXPECT_EQ(game.showHint(), HintOutcome::NotKnownYet);  // nothing to show before the first removal
+  EXPECT_FALSE(game.hintUsed());
   press(0, 0), press(1, 0);
   ASSERT_TRUE(game.canHint());
-  game.showHint();
-  EXPECT_EQ(values.searchUsed, 1);
+  EXPECT_EQ(game.showHint(), HintOutcome::Shown);
+  EXPECT_TRUE(game.hintUsed());
   const auto a = static_cast<size_t>(game.hint().a), b = static_cast<size_t>(game.hint().b);
   EXPECT_TRUE(view.buttons[a].hint);
   EXPECT_TRUE(view.buttons[b].hint);
@@ -105,16 +126,42 @@ TEST_F(HintTest, HintCommandUnderlinesAndMarksTheGame) {
   EXPECT_FALSE(view.buttons[a].hint);
   EXPECT_FALSE(view.buttons[b].hint);
   EXPECT_FALSE(game.canHint());
-  EXPECT_EQ(values.searchUsed, 1);
+  EXPECT_EQ(game.showHint(), HintOutcome::NotKnownYet);
+  EXPECT_TRUE(game.hintUsed());
+  // A win after it says so.
+  press(0, 0), press(1, 0);
+  press(0, 0), press(1, 0);
+  press(0, 0), press(1, 0);
+  ASSERT_EQ(view.wins.size(), 1u);
+  EXPECT_TRUE(view.wins[0].hintUsed);
+}
+
+// Why the hint shows nothing: none is known yet, or none is left.
+TEST_F(HintTest, HintTellsWhyItShowsNothing) {
+  EXPECT_EQ(game.showHint(), HintOutcome::NotKnownYet);  // before the first deal
+  setUp(position(3, {"1", "-1 2", "-2"}));
+  EXPECT_EQ(game.showHint(), HintOutcome::NotKnownYet);
+  press(0, 0), press(1, 0);
+  EXPECT_EQ(game.showHint(), HintOutcome::Shown);
+  press(0, 0), press(1, 0);
+  ASSERT_EQ(view.wins.size(), 1u);
+  EXPECT_EQ(game.showHint(), HintOutcome::NotKnownYet);  // a cleared board is no dead end
+  setUp(position(3, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"}));
+  press(0, 2), press(1, 2);
+  EXPECT_EQ(game.showHint(), HintOutcome::NoneLeft);
 }
 
 TEST_F(HintTest, WinAtPracticeLevelRecordsNothing) {
   values.level = 1;
   setUp(position(3, {"1", "-1"}));
-  press(0, 0), press(1, 0);
-  EXPECT_EQ(view.events, (std::vector<std::string>{"clock stops", "message いい", "focus"}));
-  EXPECT_EQ(view.messages, (std::vector<FakeView::Message>{kWinBox}));
-  EXPECT_EQ(values.newTime, 0);
+  press(0, 0);
+  const PressOutcome win = press(1, 0);
+  EXPECT_EQ(win.then, AfterRemoval::Won);
+  EXPECT_EQ(view.events, (std::vector<std::string>{"clock stops", "won"}));
+  ASSERT_EQ(view.wins.size(), 1u);
+  EXPECT_LT(view.wins[0].category, 0);  // no list belongs to it
+  EXPECT_EQ(view.endingRemoval, win.removal);
+  EXPECT_FALSE(view.wins[0].hintUsed);
   EXPECT_EQ(game.moveNo(), 1);
   EXPECT_FALSE(game.canRestart() || game.canUndo() || game.canHint());
   // Recorded like any other removal: column 0 emptied, closed up twice.
@@ -122,18 +169,24 @@ TEST_F(HintTest, WinAtPracticeLevelRecordsNothing) {
 }
 
 TEST_F(HintTest, WinAtARankedLevelStopsTheClockThenOpensTheList) {
-  for (const auto& [seconds, recorded] : std::vector<std::pair<double, int>>{
-           {65.4, 65}, {59.5, 60}, {60.5, 60}, {40000.0, 32767}}) {
+  struct Case {
+    double seconds;
+    int32_t read;
+    int16_t recorded;
+  } cases[] = {{65.4, 65, 65}, {59.5, 60, 60}, {60.5, 60, 60}, {40000.0, 40000, 32767}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
     values.level = 3;
+    values.exprForm = 2;
     Position p = position(3, {"1", "-1"});
     p.startTime = 1000;
     setUp(p);
-    clock.now = 1000.0 + seconds;
+    clock.now = 1000.0 + c.seconds;
     press(0, 0), press(1, 0);
-    EXPECT_EQ(view.events,
-              (std::vector<std::string>{"clock stops", "message いい", "score list", "focus"}));
-    EXPECT_EQ(view.messages.back(), kWinBox);
-    EXPECT_EQ(values.newTime, recorded);
+    EXPECT_EQ(view.events, (std::vector<std::string>{"clock stops", "won"}));
+    EXPECT_EQ(view.wins.back(), (WonGame{7, c.read, false}));
+    EXPECT_EQ(view.wins.back().recordedTime(), c.recorded);
+    EXPECT_EQ(view.shownSeconds, c.read);  // the clock shows the time won
   }
 }
 
@@ -141,22 +194,34 @@ TEST_F(HintTest, DeadEndStopsTheClockAfterItsMessageAndUndoRestartsIt) {
   // Removing 9 and -9 leaves pairs that are never in line with each other.
   setUp(position(3, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"}));
   values.level = 2;
-  bool clockRanWhileBoxOpen = false;
-  view.onMessage = [&] { clockRanWhileBoxOpen = view.clockRunning; };
-  press(0, 2), press(1, 2);
+  bool clockRanWhileTold = false;
+  view.onDeadEnd = [&] { clockRanWhileTold = view.clockRunning; };
+  press(0, 2);
+  const PressOutcome deadEnd = press(1, 2);
   ASSERT_EQ(game.moveNo(), 2);
-  EXPECT_EQ(view.messages, (std::vector<FakeView::Message>{kDeadEndBox}));
-  EXPECT_TRUE(clockRanWhileBoxOpen);
+  EXPECT_EQ(deadEnd.then, AfterRemoval::DeadEnd);
+  EXPECT_EQ(view.events, (std::vector<std::string>{"dead end", "clock stops"}));
+  EXPECT_EQ(view.endingRemoval, deadEnd.removal);
+  EXPECT_EQ(deadEnd.removal, (MoveRecord{{2, 9}, {17, -9}, {0, 0}}));
+  EXPECT_TRUE(clockRanWhileTold);
   EXPECT_FALSE(view.clockRunning);
   EXPECT_EQ(game.hint().b, kNoBlock);
   EXPECT_FALSE(game.canHint());
   EXPECT_TRUE(game.canUndo() && game.canRestart());
-  game.showHint();
+  EXPECT_EQ(game.showHint(), HintOutcome::NoneLeft);
   for (const auto& button : view.buttons) { EXPECT_FALSE(button.hint); }
+  EXPECT_TRUE(view.wins.empty());
 
-  game.undo();
+  const std::optional<UndoOutcome> undone = game.undo();
+  ASSERT_TRUE(undone.has_value());
+  EXPECT_TRUE(undone->clockStartedAgain);
+  EXPECT_EQ(undone->removal, deadEnd.removal);
   EXPECT_TRUE(view.clockRunning);
-  game.restart();
+  press(0, 2), press(1, 2);
+  ASSERT_FALSE(view.clockRunning);
+  const std::optional<RestartOutcome> restarted = game.restart();
+  ASSERT_TRUE(restarted.has_value());
+  EXPECT_TRUE(restarted->clockStartedAgain);
   EXPECT_TRUE(view.clockRunning);
 }
 

@@ -25,10 +25,10 @@ struct MovesTest : testing::GameFixture {
 
 TEST_F(MovesTest, SameBlockTwiceDropsThePick) {
   setUp(position(3, {"1 2", "-1 -2"}));
-  press(0, 0);
+  EXPECT_EQ(press(0, 0).kind, PressKind::Picked);
   EXPECT_TRUE(view.buttons[0].waitingPick);
   EXPECT_EQ(game.waitingPick(), 0);
-  press(0, 0);
+  EXPECT_EQ(press(0, 0).kind, PressKind::Dropped);
   EXPECT_FALSE(view.buttons[0].waitingPick);
   EXPECT_EQ(game.waitingPick(), kNoBlock);
   expectColumns({"1 2", "-1 -2"});
@@ -54,7 +54,9 @@ TEST_F(MovesTest, RefusedSecondPickClearsMarksAndStartsNothing) {
     p.hintShown = true;
     setUp(p);
     press(tc.c1, tc.r1);
-    press(tc.c2, tc.r2);
+    const PressOutcome refusal = press(tc.c2, tc.r2);
+    EXPECT_EQ(refusal.kind, PressKind::Refused);
+    EXPECT_EQ(refusal.waitingPick, blockIndex(tc.c1, tc.r1));
     EXPECT_FALSE(button(tc.c1, tc.r1).waitingPick);
     EXPECT_FALSE(button(tc.c2, tc.r2).waitingPick);
     EXPECT_FALSE(button(1, 1).hint);
@@ -112,14 +114,18 @@ TEST_F(MovesTest, PairsInLineAreRemovedAndBlocksFall) {
     for (int c = 0; c < kGridColumns; ++c)
       for (int r = -1; r <= kMaxRows; ++r) cellsBefore(c, r).code = game.cell(c, r).code;
     press(tc.c1, tc.r1);
-    press(tc.c2, tc.r2);
+    const PressOutcome removal = press(tc.c2, tc.r2);
     expectColumns(tc.after);
     EXPECT_EQ(game.record(1), tc.record);
+    EXPECT_EQ(removal.kind, PressKind::Removed);
+    EXPECT_EQ(removal.removal, tc.record);
+    EXPECT_EQ(removal.then, AfterRemoval::GoesOn);
     EXPECT_EQ(game.moveNo(), 2);
-    EXPECT_EQ(view.events.back(), "focus");
-    EXPECT_EQ(view.focusFrom, blockIndex(tc.c2, tc.r2));  // the block pressed last, even when upper
 
-    game.undo();
+    const std::optional<UndoOutcome> undone = game.undo();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(undone->removal, tc.record);
+    EXPECT_FALSE(undone->clockStartedAgain);
     for (int c = 0; c < kGridColumns; ++c)
       for (int r = -1; r <= kMaxRows; ++r) EXPECT_EQ(game.cell(c, r).code, cellsBefore(c, r).code);
     expectColumns(before);
@@ -129,13 +135,68 @@ TEST_F(MovesTest, PairsInLineAreRemovedAndBlocksFall) {
   }
 }
 
-TEST_F(MovesTest, RightMouseButtonIsNoDifferentAndRowAboveIsIgnored) {
-  setUp(position(3, {"1 2", "-1 -2"}));
-  game.pressBlock(blockIndex(0, 4));  // above rowCount: ignored
+// Pairs 2 and 3 hold swapped coefficients, (x+2)(x+3) and (x+3)(x+2): all
+// four of their expanded blocks read the same.
+Position withSwappedPairs(int rowCount, const std::vector<std::string_view>& columns) {
+  Position p = position(rowCount, columns);
+  p.pairText[2] = {U"(x+2)(x+3)　", U"x~+5x+6"};
+  p.pairText[3] = {U"(x+3)(x+2)　", U"x~+5x+6"};
+  return p;
+}
+
+TEST_F(MovesTest, AFactoredBlockGoesWithEveryBlockOfItsExpansion) {
+  // Row 0 holds 2, -3, 3, -2; row 1 holds 1, -1, and the two expansions of
+  // nothing else, so that every pick below is in line.
+  struct Case {
+    int c1, r1, c2, r2;
+    bool removed;
+    const char* why;
+  } cases[] = {
+      {0, 0, 1, 0, true, "(x+2)(x+3) with an expansion of (x+3)(x+2)"},
+      {1, 0, 0, 0, true, "the same, the expanded block picked first"},
+      {2, 0, 3, 0, true, "(x+3)(x+2) with an expansion of (x+2)(x+3)"},
+      {2, 0, 1, 0, true, "a pair with its own expansion"},
+      {0, 1, 1, 0, false, "another product with that expansion's block"},
+      {1, 0, 3, 0, false, "two expanded blocks of one expansion"},
+      {0, 0, 2, 0, false, "two factored blocks of one expansion"},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.why);
+    setUp(withSwappedPairs(2, {"2 1", "-3 -1", "3", "-2"}));
+    press(tc.c1, tc.r1);
+    press(tc.c2, tc.r2);
+    EXPECT_EQ(game.moveNo(), tc.removed ? 2 : 1);
+  }
+}
+
+TEST_F(MovesTest, UndoPutsBackTheCodesOfASwappedRemoval) {
+  setUp(withSwappedPairs(2, {"2 1", "-3 -1", "3", "-2"}));
+  press(0, 0);
+  press(1, 0);
+  EXPECT_EQ(boardText(game), (Columns{"1", "-1", "3", "-2"}));
+  EXPECT_EQ(game.record(1), (MoveRecord{{0, 2}, {15, -3}, {}}));
+  game.undo();
+  EXPECT_EQ(boardText(game), (Columns{"2 1", "-3 -1", "3", "-2"}));
+  EXPECT_EQ(button(0, 0).caption, U"(x+2)(x+3)　");
+  EXPECT_EQ(button(1, 0).caption, U"x~+5x+6");
+  // What is left still pairs: 3 goes with -2 as with its own -3.
+  press(2, 0);
+  press(3, 0);
+  EXPECT_EQ(boardText(game), (Columns{"2 1", "-3 -1"}));
+}
+
+TEST_F(MovesTest, PressesOutsideAGameOrAboveThePlayAreaAreIgnored) {
+  EXPECT_EQ(game.pressBlock(0).kind, PressKind::Ignored);  // before the first deal
   EXPECT_EQ(game.waitingPick(), kNoBlock);
-  game.pressBlock(blockIndex(0, 3));  // row rowCount passes the test (its button is hidden)
+  setUp(position(3, {"1 2", "-1 -2"}));
+  for (int index : {-1, kBlockCount, blockIndex(0, 4)}) {  // no button; above rowCount
+    EXPECT_EQ(game.pressBlock(index).kind, PressKind::Ignored) << index;
+    EXPECT_EQ(game.waitingPick(), kNoBlock);
+  }
+  // Row rowCount passes the test (its button is hidden).
+  EXPECT_EQ(game.pressBlock(blockIndex(0, 3)).kind, PressKind::Picked);
   EXPECT_EQ(game.waitingPick(), blockIndex(0, 3));
-  press(0, 3);
+  EXPECT_EQ(press(0, 3).kind, PressKind::Dropped);
   EXPECT_EQ(game.waitingPick(), kNoBlock);
 }
 
@@ -180,7 +241,9 @@ TEST_F(MovesTest, RestartBringsBackTheDealWithTheClockFromTheDeal) {
   press(0, 0), press(1, 0);
   view.events.clear();
   clock.now = 1010.0;
-  game.restart();
+  const std::optional<RestartOutcome> restarted = game.restart();
+  ASSERT_TRUE(restarted.has_value());
+  EXPECT_FALSE(restarted->clockStartedAgain);
   expectColumns({"1 2 3", "-1 -2 -3"});
   EXPECT_EQ(game.moveNo(), 1);
   for (int slot = 0; slot < kHistorySlots; ++slot) { EXPECT_EQ(game.record(slot), MoveRecord{}); }
@@ -188,6 +251,20 @@ TEST_F(MovesTest, RestartBringsBackTheDealWithTheClockFromTheDeal) {
   game.tick();
   EXPECT_EQ(view.shownSeconds, 10);
   EXPECT_FALSE(game.canRestart());
+  EXPECT_EQ(game.restart(), std::nullopt);  // nothing to restart from
+  EXPECT_EQ(game.undo().has_value(), false);
+}
+
+// A position set up with empty cells keeps their buttons hidden at the restart.
+TEST_F(MovesTest, RestartKeepsTheEmptyCellsOfASetUpPositionHidden) {
+  setUp(position(3, {"1 2", "-1 -2 3", "-3"}));
+  press(0, 0), press(1, 0);
+  ASSERT_EQ(game.moveNo(), 2);
+  ASSERT_TRUE(game.restart().has_value());
+  expectColumns({"1 2", "-1 -2 3", "-3"});
+  walkPlayArea(game.rowCount(), [&](int c, int r) {
+    EXPECT_EQ(button(c, r).visible, game.cell(c, r).code != EMPTY) << c << "," << r;
+  });
 }
 
 TEST_F(MovesTest, RestartDropsAWaitingPickAndTheHintMarks) {
@@ -200,7 +277,7 @@ TEST_F(MovesTest, RestartDropsAWaitingPickAndTheHintMarks) {
   EXPECT_EQ(game.waitingPick(), kNoBlock);
   EXPECT_FALSE(view.buttons[1].waitingPick);
   for (const auto& button : view.buttons) { EXPECT_FALSE(button.hint); }
-  EXPECT_EQ(values.searchUsed, 1);  // a hint once used stays used for the deal
+  EXPECT_TRUE(game.hintUsed());  // a hint once used stays used for the deal
 }
 
 TEST_F(MovesTest, PositionsThatBreakTheRulesAreRefused) {

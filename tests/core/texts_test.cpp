@@ -3,7 +3,6 @@
 #include "game/clock.h"
 #include "game/pairs.h"
 #include "fakes.h"
-#include "shared/timeText.h"
 
 namespace polkano {
 namespace {
@@ -81,18 +80,6 @@ TEST(SignedText, HasASignSlot) {
   EXPECT_EQ(utf8(signedText(0)), " 0");
   EXPECT_EQ(utf8(signedText(-15)), "-15");
   EXPECT_EQ(utf8(signedText(-225)), "-225");
-}
-
-TEST(TimeText, HoursWithoutLeadingZero) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "0:00:00"},   {65, "0:01:05"},     {754, "0:12:34"},     {3599, "0:59:59"},
-      {3600, "1:00:00"}, {3725, "1:02:05"},  {32767, "9:06:07"},   {36000, "10:00:00"},
-  };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(utf8(timeText(seconds)), text);
-  const HoursMinutesSeconds hms = splitSeconds(3725);
-  EXPECT_EQ(hms.hours, 1);
-  EXPECT_EQ(hms.minutes, 2);
-  EXPECT_EQ(hms.seconds, 5);
 }
 
 TEST(RoundHalfEven, ExactHalvesGoToEven) {

@@ -1,6 +1,7 @@
 #include "records/recordFile.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -9,6 +10,9 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,14 +26,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "records/recordFormat.h"
 #include "slots.h"
+#include "writeLog.h"
 
 namespace polkano {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr qsizetype kCategoryBytes = kRanksPerCategory * kRecordSize;  // what a save writes
 constexpr gid_t kGames = 60;
 
 // Exit codes of child processes; they use no test assertions.
@@ -82,6 +89,33 @@ int inChild(const std::function<int()>& body) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Another copy of the game, in a child process: it opens the file, takes the
+// lock (LOCK_EX or LOCK_SH), runs meanwhile on its descriptor and then hangs
+// until endHolder. Returns once the lock is held (-1 when no child started).
+pid_t holdLock(const QByteArray& path, int lock, const std::function<void(int fd)>& meanwhile = {}) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = ::open(path.constData(), O_RDWR);
+    ::flock(fd, lock);
+    (void)!::write(ready[1], "x", 1);
+    if (meanwhile) meanwhile(fd);
+    ::pause();
+    _exit(0);
+  }
+  char byte = 0;
+  const bool held = holder > 0 && ::read(ready[0], &byte, 1) == 1;
+  ::close(ready[0]);
+  ::close(ready[1]);
+  return held ? holder : -1;
+}
+
+void endHolder(pid_t holder) {
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
 }
 
 // Root is not stopped by permissions: a child that must meet them becomes
@@ -194,7 +228,7 @@ TEST_F(RecordFileTest, SaveWritesInPlaceAndNeverTouchesTheTail) {
   EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
 }
 
-TEST_F(RecordFileTest, SaveOfAShortFileWritesAll75Records) {
+TEST_F(RecordFileTest, SaveOfAShortFileExtendsItTo900Bytes) {
   writeAll(programFile(), QByteArray::fromHex("41 20 20 20 20 20 20 20 20 20 05 00 42"));
   RecordFile records = makeFile();
   records.loadRecords();
@@ -206,6 +240,11 @@ TEST_F(RecordFileTest, SaveOfAShortFileWritesAll75Records) {
             "5a 20 20 20 20 20 20 20 20 20 10 0e");
   EXPECT_EQ(after.sliced(71 * kRecordSize, kRecordSize).toHex(' '),
             "00 00 00 00 00 00 00 00 00 00 10 0e");
+  // Records of other categories are not written: the zero bytes they got
+  // read as empty records, as no bytes did.
+  EXPECT_EQ(after.sliced(2 * kRecordSize, kRecordSize).toHex(' '),
+            "00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(decodeRecords(after)[2].time, kFreeTime);
 }
 
 TEST_F(RecordFileTest, ClearWritesEmptyRecordsAndKeepsTheTail) {
@@ -266,19 +305,64 @@ TEST_F(RecordFileTest, ATimeOutrunMeanwhileIsNotWritten) {
 // Where a school, a shared machine or an old archive puts the game: which
 // file is used, whether it can be written, and what a save does. Each case
 // runs as an ordinary player in a fresh program directory.
+enum class FileUsed { Beside, User, None };
+struct InstallCase {
+  const char* what;
+  const char* dirName;  // bytes of the directory's name
+  // Prepares the program directory dir (mode 777, empty); false when it cannot.
+  std::function<bool(const QByteArray& dir)> make;
+  std::vector<gid_t> groups;  // of the player
+  FileUsed used;
+  bool writable;
+  SaveResult save;
+};
+
+void checkInstall(const QTemporaryDir& root, const InstallCase& c) {
+  SCOPED_TRACE(c.what);
+  const QByteArray dir = native(root.path()) + "/" + c.dirName;
+  const QByteArray home = dir + "-home";  // the player's, where the per-user file goes
+  const QByteArray user = home + "/data";
+  ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
+  ASSERT_EQ(::mkdir(home.constData(), 0777), 0);
+  ::chmod(dir.constData(), 0777);
+  ::chmod(home.constData(), 0777);
+  ASSERT_TRUE(c.make(dir));
+  const QByteArray besideFile = recordFilePath(dir);
+  const QByteArray before = readAll(besideFile);
+  const struct stat statBefore = statOf(besideFile);
+  const int result = inChild([&] {
+    if (!becomeNobody(c.groups)) return 1;
+    RecordFile records(dir, user);
+    const RecordSlots table = records.loadRecords();
+    const QByteArray expectedPath = c.used == FileUsed::Beside ? besideFile
+                                    : c.used == FileUsed::User ? recordFilePath(user)
+                                                           : QByteArray();
+    if (records.filePath() != expectedPath) return 2;
+    if (records.isWritable() != c.writable) return 3;
+    // A file that can be read shows its list as it is.
+    if (c.used == FileUsed::Beside && table[7].name != U"old7      ") return 4;
+    return code(records.saveRecords(0, 42, U"player"));
+  });
+  ::chmod(dir.constData(), 0777);
+  ASSERT_EQ(result, code(c.save));
+  if (c.save == SaveResult::Saved) {
+    const QByteArray saved = readAll(c.used == FileUsed::User ? recordFilePath(user) : besideFile);
+    EXPECT_EQ(shown(decodeRecords(saved)[0]), shown(42, U"player    "));
+  } else {
+    EXPECT_EQ(readAll(besideFile), before);
+  }
+  EXPECT_EQ(QFile::exists(QFile::decodeName(user)), c.used == FileUsed::User);
+  if (c.used == FileUsed::Beside) {
+    const struct stat statAfter = statOf(besideFile);
+    EXPECT_EQ(statAfter.st_ino, statBefore.st_ino);
+    EXPECT_EQ(statAfter.st_uid, statBefore.st_uid);
+    EXPECT_EQ(statAfter.st_gid, statBefore.st_gid);
+    EXPECT_EQ(statAfter.st_mode, statBefore.st_mode);
+  }
+}
+
 TEST_F(RecordFileTest, InstallSituations) {
-  enum class Used { Beside, User, None };
-  // Each make() prepares the program directory dir (mode 777, empty) and
-  // returns false when that cannot be done here.
-  const struct {
-    const char* what;
-    const char* dirName;  // bytes of the directory's name
-    std::function<bool(const QByteArray& dir)> make;
-    std::vector<gid_t> groups;  // of the player
-    Used used;
-    bool writable;
-    SaveResult save;
-  } cases[] = {
+  const InstallCase cases[] = {
       {"writable file in a read-only folder",
        "ro-folder",
        [](const QByteArray& dir) {
@@ -287,7 +371,7 @@ TEST_F(RecordFileTest, InstallSituations) {
                 ::chmod(dir.constData(), 0555) == 0;
        },
        {},
-       Used::Beside,
+       FileUsed::Beside,
        true,
        SaveResult::Saved},
       {"read-only file in a writable folder",
@@ -297,7 +381,7 @@ TEST_F(RecordFileTest, InstallSituations) {
          return ::chmod(recordFilePath(dir).constData(), 0444) == 0;
        },
        {},
-       Used::Beside,
+       FileUsed::Beside,
        false,
        SaveResult::ReadOnly},
       {"unreadable file in a writable folder",
@@ -307,14 +391,14 @@ TEST_F(RecordFileTest, InstallSituations) {
          return ::chmod(recordFilePath(dir).constData(), 0000) == 0;
        },
        {},
-       Used::None,
+       FileUsed::None,
        false,
        SaveResult::Failed},
       {"missing file in a read-only folder",
        "ro-empty",
        [](const QByteArray& dir) { return ::chmod(dir.constData(), 0555) == 0; },
        {},
-       Used::User,
+       FileUsed::User,
        true,
        SaveResult::Saved},
       {"folder whose name is not UTF-8",
@@ -324,69 +408,29 @@ TEST_F(RecordFileTest, InstallSituations) {
          return ::chmod(recordFilePath(dir).constData(), 0666) == 0;
        },
        {},
-       Used::Beside,
-       true,
-       SaveResult::Saved},
-      {"folder and file shared by a group",
-       "shared",
-       [](const QByteArray& dir) {
-         if (geteuid() != 0) return false;
-         writeAll(recordFilePath(dir), numberedRecords());
-         return ::chown(dir.constData(), 0, kGames) == 0 && ::chmod(dir.constData(), 0775) == 0 &&
-                ::chown(recordFilePath(dir).constData(), 0, kGames) == 0 &&
-                ::chmod(recordFilePath(dir).constData(), 0664) == 0;
-       },
-       {kGames},
-       Used::Beside,
+       FileUsed::Beside,
        true,
        SaveResult::Saved},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QByteArray dir = native(root_.path()) + "/" + c.dirName;
-    const QByteArray home = dir + "-home";  // the player's, where the per-user file goes
-    const QByteArray user = home + "/data";
-    ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
-    ASSERT_EQ(::mkdir(home.constData(), 0777), 0);
-    ::chmod(dir.constData(), 0777);
-    ::chmod(home.constData(), 0777);
-    if (!c.make(dir)) {
-      std::printf("[  SKIPPED ] %s: needs root to make it\n", c.what);
-      continue;
-    }
-    const QByteArray besideFile = recordFilePath(dir);
-    const QByteArray before = readAll(besideFile);
-    const struct stat statBefore = statOf(besideFile);
-    const int result = inChild([&] {
-      if (!becomeNobody(c.groups)) return 1;
-      RecordFile records(dir, user);
-      const RecordSlots table = records.loadRecords();
-      const QByteArray expectedPath = c.used == Used::Beside ? besideFile
-                                      : c.used == Used::User ? recordFilePath(user)
-                                                             : QByteArray();
-      if (records.filePath() != expectedPath) return 2;
-      if (records.isWritable() != c.writable) return 3;
-      // A file that can be read shows its list as it is.
-      if (c.used == Used::Beside && table[7].name != U"old7      ") return 4;
-      return code(records.saveRecords(0, 42, U"player"));
-    });
-    ::chmod(dir.constData(), 0777);
-    ASSERT_EQ(result, code(c.save));
-    if (c.save == SaveResult::Saved) {
-      const QByteArray saved = readAll(c.used == Used::User ? recordFilePath(user) : besideFile);
-      EXPECT_EQ(shown(decodeRecords(saved)[0]), shown(42, U"player    "));
-    } else {
-      EXPECT_EQ(readAll(besideFile), before);
-    }
-    EXPECT_EQ(QFile::exists(QFile::decodeName(user)), c.used == Used::User);
-    if (c.used == Used::Beside) {
-      const struct stat statAfter = statOf(besideFile);
-      EXPECT_EQ(statAfter.st_ino, statBefore.st_ino);
-      EXPECT_EQ(statAfter.st_uid, statBefore.st_uid);
-      EXPECT_EQ(statAfter.st_gid, statBefore.st_gid);
-      EXPECT_EQ(statAfter.st_mode, statBefore.st_mode);
-    }
-  }
+  for (const InstallCase& c : cases) checkInstall(root_, c);
+}
+
+// Only root can give the folder and the file to a group.
+TEST_F(RecordFileTest, InstallSharedByAGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder and the file to a group";
+  checkInstall(root_, {"folder and file shared by a group",
+                       "shared",
+                       [](const QByteArray& dir) {
+                         writeAll(recordFilePath(dir), numberedRecords());
+                         return ::chown(dir.constData(), 0, kGames) == 0 &&
+                                ::chmod(dir.constData(), 0775) == 0 &&
+                                ::chown(recordFilePath(dir).constData(), 0, kGames) == 0 &&
+                                ::chmod(recordFilePath(dir).constData(), 0664) == 0;
+                       },
+                       {kGames},
+                       FileUsed::Beside,
+                       true,
+                       SaveResult::Saved});
 }
 
 // A writable file on a read-only mount: its list is shown, a save says it
@@ -452,28 +496,64 @@ TEST(RecordFileBesideProgram, IsFoundInADirectoryNamedInAnyBytes) {
 TEST_F(RecordFileTest, FullDiskKeepsTheOldFile) {
   const struct {
     const char* what;
-    QByteArray old;
-    rlim_t fileSizeLimit;  // bytes the file may reach
+    std::optional<QByteArray> old;  // none: no file until the list opens
+    rlim_t fileSizeLimit;           // bytes the file may reach
+    int category;
   } cases[] = {
-      {"a whole file, written halfway", numberedRecords() + someTail(300), 512},
-      {"a short file that cannot grow", numberedRecords().first(100), 512},
-      {"an empty file that cannot grow", {}, 0},
+      // Category 9 is bytes 540..600: the limit cuts its write after 20 bytes.
+      {"a whole file, written halfway", numberedRecords() + someTail(300), 560, 9},
+      {"a short file that cannot grow", numberedRecords().first(100), 512, 0},
+      {"an empty file that cannot grow", QByteArray(), 0, 0},
+      {"no file: the one the list made goes again", std::nullopt, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writeAll(programFile(), c.old);
+    ::unlink(programFile().constData());
+    if (c.old) writeAll(programFile(), *c.old);
     const int result = inChild([&] {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
       RecordFile records = makeFile();
       records.loadRecords();
-      return code(records.saveRecords(0, 1, U"lost"));
+      if (records.filePath() != programFile()) return 2;
+      return code(records.saveRecords(c.category, 1, U"lost"));
     });
     EXPECT_EQ(result, code(SaveResult::Failed));
-    EXPECT_EQ(readAll(programFile()).toHex(' '), c.old.toHex(' '));
-    EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+    if (c.old) {
+      EXPECT_EQ(readAll(programFile()).toHex(' '), c.old->toHex(' '));
+      EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+    } else {
+      EXPECT_EQ(besideProgram(), QStringList{});
+    }
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(user_)));
   }
+}
+
+// A disk that is really full: the first save of a new install fails and
+// leaves no empty file of that player behind.
+TEST_F(RecordFileTest, FirstSaveOnAFullDiskLeavesNoFile) {
+  const int result = inChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", program_.constData(), "tmpfs", 0, "size=64k") != 0)
+      return kChildSkipped;
+    // Fills the disk to its last byte.
+    const QByteArray filler = program_ + "/filler";
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT, 0644);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    }
+    ::close(fd);
+    RecordFile records = makeFile();
+    records.loadRecords();
+    if (records.filePath() != programFile()) return 2;  // made, empty
+    const SaveResult saved = records.saveRecords(3, 77, U"full");
+    if (QFile::exists(QFile::decodeName(programFile()))) return 3;
+    return code(saved);
+  });
+  if (result == kChildSkipped) GTEST_SKIP() << "no mount namespace here (needs root)";
+  EXPECT_EQ(result, code(SaveResult::Failed));
 }
 
 TEST_F(RecordFileTest, DirectoryGoneBeforeSaveIsAFailure) {
@@ -487,34 +567,62 @@ TEST_F(RecordFileTest, DirectoryGoneBeforeSaveIsAFailure) {
 }
 
 // Whatever stands at the file's name is never opened when it is no regular
-// file, never followed when it leads nowhere, and never waited on. Files that
-// older versions of the game left beside it do not matter.
+// file, never followed when it leads nowhere, never written through another
+// name, and never waited on. Files that older versions of the game left
+// beside it do not matter.
 TEST_F(RecordFileTest, OddThingsAtTheNameAreNotOpened) {
   enum class Used { Beside, User };
+  const QByteArray real = native(root_.filePath(QStringLiteral("real.rnk")));
+  const QByteArray other = native(root_.filePath(QStringLiteral("other-names.txt")));
   const struct {
     const char* what;
     std::function<void(const QByteArray&)> make;
     Used used;
+    FileNotice notice;
+    SaveResult save;
   } cases[] = {
-      {"directory", [](const QByteArray& path) { ::mkdir(path.constData(), 0777); }, Used::User},
-      {"FIFO", [](const QByteArray& path) { ::mkfifo(path.constData(), 0666); }, Used::User},
+      {"directory", [](const QByteArray& path) { ::mkdir(path.constData(), 0777); }, Used::User,
+       FileNotice::NotAFile, SaveResult::Saved},
+      {"FIFO", [](const QByteArray& path) { ::mkfifo(path.constData(), 0666); }, Used::User,
+       FileNotice::NotAFile, SaveResult::Saved},
+      {"socket",
+       [](const QByteArray& path) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+         ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+         ::close(fd);
+       },
+       Used::User, FileNotice::NotAFile, SaveResult::Saved},
       {"link to a device", [](const QByteArray& path) { ::symlink("/dev/zero", path.constData()); },
-       Used::User},
+       Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
+      {"link to a FIFO",
+       [](const QByteArray& path) {
+         ::mkfifo((path + ".fifo").constData(), 0666);
+         ::symlink((path + ".fifo").constData(), path.constData());
+       },
+       Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
       {"dangling link", [](const QByteArray& path) { ::symlink("elsewhere", path.constData()); },
-       Used::User},
-      {"link to a record file",
-       [this](const QByteArray& path) {
-         const QByteArray real = native(root_.filePath(QStringLiteral("real.rnk")));
+       Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
+      {"the folder owner's link to a record file",
+       [&](const QByteArray& path) {
          writeAll(real, {});
          ::symlink(real.constData(), path.constData());
        },
-       Used::Beside},
+       Used::Beside, FileNotice::None, SaveResult::Saved},
+      {"another name of a file kept elsewhere",
+       [&](const QByteArray& path) {
+         writeAll(other, "someone's notes");
+         ::link(other.constData(), path.constData());
+       },
+       Used::Beside, FileNotice::OtherNames, SaveResult::ReadOnly},
       {"FIFOs of older versions' locks",
        [](const QByteArray& path) {
          ::mkfifo((path + ".lock").constData(), 0666);
          ::mkfifo((path + ".lock.rmlock").constData(), 0666);
        },
-       Used::Beside},
+       Used::Beside, FileNotice::None, SaveResult::Saved},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -527,11 +635,200 @@ TEST_F(RecordFileTest, OddThingsAtTheNameAreNotOpened) {
     RecordFile records(program, user);
     records.loadRecords();
     EXPECT_EQ(records.filePath(), recordFilePath(c.used == Used::Beside ? program : user));
-    EXPECT_EQ(records.saveRecords(0, 9, U"x"), SaveResult::Saved);
+    EXPECT_EQ(records.notice(), c.notice);
+    EXPECT_EQ(records.isWritable(), c.save == SaveResult::Saved);
+    EXPECT_EQ(records.saveRecords(0, 9, U"x"), c.save);
     EXPECT_FALSE(QFile::exists(dirs.filePath(QStringLiteral("program/elsewhere"))));
   }
-  EXPECT_EQ(shown(decodeRecords(readAll(native(root_.filePath(QStringLiteral("real.rnk")))))[0]),
-            shown(9, U"x         "));
+  EXPECT_EQ(shown(decodeRecords(readAll(real))[0]), shown(9, U"x         "));
+  EXPECT_EQ(readAll(other), "someone's notes");
+}
+
+// Whoever may write the program's folder can put a link at the name. The
+// game follows it only when root or the folder's owner made it (an
+// administrator pointing the file elsewhere); a link of anyone else is not a
+// way to write into a file of the player who saves. Each case: the folder's
+// owner and mode, the link's owner, and whether the save lands in the target.
+TEST_F(RecordFileTest, LinksAreFollowedOnlyWhenRootOrTheFolderOwnerMadeThem) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr uid_t kRoot = 0, kThirdUser = 65533;
+  const struct {
+    const char* what;
+    uid_t folderOwner;
+    mode_t folderMode;
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"a pupil's link in a folder shared by a group", kRoot, 02775, kNobody, false},
+      {"a third user's link in someone's folder", kNobody, 0777, kThirdUser, false},
+      {"the administrator's link", kNobody, 0755, kRoot, true},
+      {"the folder owner's link", kNobody, 0755, kNobody, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dirs;
+    ::chmod(native(dirs.path()).constData(), 0755);
+    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
+    const QByteArray user = native(dirs.filePath(QStringLiteral("user")));
+    // The target: a private file of the player who saves (root here, so the
+    // permissions would not stop a write that the link decision lets through).
+    const QByteArray target = native(dirs.filePath(QStringLiteral("teacher-notes.txt")));
+    writeAll(target, numberedRecords());
+    ::chmod(target.constData(), 0600);
+    ASSERT_EQ(::mkdir(program.constData(), 0700), 0);
+    ASSERT_EQ(::chown(program.constData(), c.folderOwner, kGames), 0);
+    ASSERT_EQ(::chmod(program.constData(), c.folderMode), 0);
+    ASSERT_EQ(::symlink(target.constData(), recordFilePath(program).constData()), 0);
+    ASSERT_EQ(::lchown(recordFilePath(program).constData(), c.linkOwner, kGames), 0);
+
+    RecordFile records(program, user);
+    records.loadRecords();
+    EXPECT_EQ(records.filePath(), recordFilePath(c.followed ? program : user));
+    EXPECT_EQ(records.notice(), c.followed ? FileNotice::None : FileNotice::LinkNotFollowed);
+    ASSERT_EQ(records.saveRecords(0, 1, U"teacher"), SaveResult::Saved);
+    records.close();
+    const QByteArray after = readAll(target);
+    if (c.followed) {
+      EXPECT_EQ(shown(decodeRecords(after)[0]), shown(1, U"teacher   "));
+    } else {
+      EXPECT_EQ(after, numberedRecords());
+      EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(user)))[0]), shown(1, U"teacher   "));
+    }
+  }
+}
+
+// A pupil swaps a link to the teacher's file and a real record file in and
+// out of the name as fast as the system allows, while the teacher opens the
+// list and saves again and again: whatever the look saw, what was opened
+// decides, so the teacher's file is never written.
+TEST_F(RecordFileTest, ASwapBetweenLookAndOpenChangesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr int kOpenings = 3000;
+  const QByteArray target = native(root_.filePath(QStringLiteral("teacher-notes.txt")));
+  writeAll(target, numberedRecords());
+  ::chmod(target.constData(), 0600);
+  const QByteArray spare = program_ + "/spare";
+  writeAll(programFile(), {});
+  ASSERT_EQ(::symlink(target.constData(), spare.constData()), 0);
+  ASSERT_EQ(::lchown(spare.constData(), kNobody, kNobody), 0);
+
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (;;)
+      ::syscall(SYS_renameat2, AT_FDCWD, programFile().constData(), AT_FDCWD, spare.constData(),
+                RENAME_EXCHANGE);
+  }
+  int beside = 0, notFollowed = 0, saved = 0, other = 0;
+  for (int i = 0; i < kOpenings; ++i) {
+    RecordFile records = makeFile();
+    records.loadRecords();
+    if (records.filePath() == programFile() && records.notice() == FileNotice::None)
+      ++beside;
+    else if (records.filePath() == userFile() && records.notice() == FileNotice::LinkNotFollowed)
+      ++notFollowed;
+    else
+      ++other;
+    if (records.saveRecords(i % kRankedCategoryCount, static_cast<int16_t>(1 + i % 3000), U"t") ==
+        SaveResult::Saved)
+      ++saved;
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  std::printf("[          ] %d openings during swaps: %d of the file, %d of a link not followed, "
+              "%d other; %d saves went through\n",
+              kOpenings, beside, notFollowed, other, saved);
+  EXPECT_EQ(readAll(target), numberedRecords());
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(beside, 0);
+  EXPECT_GT(notFollowed, 0);
+}
+
+// The school set-up: a folder of the group games, setgid, mode 2775. The
+// first pupil's win makes the file, and it is made so that every pupil of
+// the group can save; in a folder the group may not write, the umask holds.
+TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two players";
+  constexpr uid_t kPupil1 = kNobody, kPupil2 = 65533;
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+    SaveResult secondSave;
+  } cases[] = {
+      {"a folder the group may write", 02775, 0664, SaveResult::Saved},
+      {"a folder only its owner may write", 02755, 0644, SaveResult::ReadOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dirs;
+    ::chmod(native(dirs.path()).constData(), 0755);
+    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
+    ASSERT_EQ(::mkdir(program.constData(), 0700), 0);
+    ASSERT_EQ(::chown(program.constData(), kPupil1, kGames), 0);
+    ASSERT_EQ(::chmod(program.constData(), c.folderMode), 0);
+    auto saveAs = [&](uid_t uid, int16_t time, const char32_t* name) {
+      return inChild([&] {
+        ::umask(022);
+        const gid_t groups[] = {kGames};
+        if (setgroups(1, groups) != 0 || setgid(uid) != 0 || setuid(uid) != 0) return 1;
+        RecordFile records(program, {});
+        records.loadRecords();
+        if (records.filePath() != recordFilePath(program)) return 2;
+        return code(records.saveRecords(0, time, name));
+      });
+    };
+    ASSERT_EQ(saveAs(kPupil1, 30, U"pupil1"), code(SaveResult::Saved));
+    const struct stat made = statOf(recordFilePath(program));
+    EXPECT_EQ(made.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(made.st_uid, kPupil1);
+    EXPECT_EQ(made.st_gid, kGames);
+    EXPECT_EQ(saveAs(kPupil2, 20, U"pupil2"), code(c.secondSave));
+    const RecordSlots table = decodeRecords(readAll(recordFilePath(program)));
+    if (c.secondSave == SaveResult::Saved) {
+      EXPECT_EQ(shown(table[0]), shown(20, U"pupil2    "));
+      EXPECT_EQ(shown(table[1]), shown(30, U"pupil1    "));
+    } else {
+      EXPECT_EQ(shown(table[0]), shown(30, U"pupil1    "));
+    }
+  }
+}
+
+// A save writes the five records of its category and nothing else, in one
+// write, so that a write torn by a power cut stays inside them; clearing
+// writes the 900 bytes in one.
+TEST_F(RecordFileTest, WritesCoverOnlyTheChangedRecords) {
+  const struct {
+    const char* what;
+    std::function<bool(RecordFile&)> act;
+    int64_t offset, size;
+  } cases[] = {
+      {"save in category 0", [](RecordFile& r) { return r.saveRecords(0, 1, U"a") == SaveResult::Saved; },
+       0, 60},
+      {"save in category 8, across the first 512 bytes",
+       [](RecordFile& r) { return r.saveRecords(8, 1, U"b") == SaveResult::Saved; }, 480, 60},
+      {"save in category 14", [](RecordFile& r) { return r.saveRecords(14, 1, U"c") == SaveResult::Saved; },
+       840, 60},
+      {"clear", [](RecordFile& r) { return r.clearRecords(); }, 0, 900},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray before = numberedRecords() + "tail";
+    writeAll(programFile(), before);
+    RecordFile records = makeFile();
+    records.loadRecords();
+    std::vector<LoggedWrite> writes;
+    {
+      const WriteLog log;
+      ASSERT_TRUE(c.act(records));
+      writes = log.writes();
+    }
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].offset, c.offset);
+    EXPECT_EQ(writes[0].size, c.size);
+    const QByteArray after = readAll(programFile());
+    EXPECT_EQ(after.first(c.offset), before.first(c.offset));
+    EXPECT_EQ(after.sliced(c.offset + c.size), before.sliced(c.offset + c.size));
+  }
 }
 
 // Between the opening and the save the name may come to mean another thing;
@@ -588,18 +885,8 @@ TEST_F(RecordFileTest, NoUsablePlaceGivesEmptyListsAndWritesNothing) {
 // player is told instead of the window freezing.
 TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
   writeAll(programFile(), numberedRecords());
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = ::open(programFile().constData(), O_RDWR);
-    ::flock(fd, LOCK_EX);
-    (void)!::write(ready[1], "x", 1);
-    ::pause();
-    _exit(0);
-  }
-  char byte;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const pid_t holder = holdLock(programFile(), LOCK_EX);
+  ASSERT_GT(holder, 0);
   RecordFile records = makeFile();
   records.loadRecords();
   QElapsedTimer timer;
@@ -608,14 +895,52 @@ TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
   const qint64 waited = timer.elapsed();
   EXPECT_GE(waited, 4500);
   EXPECT_LE(waited, 6000);
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  endHolder(holder);
   // The holder died: its lock went with it.
   timer.restart();
   EXPECT_EQ(records.saveRecords(0, 1, U"now"), SaveResult::Saved);
   EXPECT_LT(timer.elapsed(), 500);
-  ::close(ready[0]);
-  ::close(ready[1]);
+}
+
+// Opening the list waits for a save of another copy, so that it never shows
+// half of one, but not for another list that reads; a hung saver holds it
+// up about a second, after which it reads what is there.
+TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
+  RecordSlots saved;
+  saved[0] = RecordSlot{7, U"fresh", {}};
+  const QByteArray savedBytes = encodeRecords(saved);
+  struct Case {
+    const char* what;
+    int lock;           // the other copy's
+    int holdMs;         // -1: until it is killed
+    bool writes;        // the save it holds the lock for
+    qint64 least, most;  // the load's wait, in ms
+    std::u32string firstName;
+  } cases[] = {
+      {"a save in progress", LOCK_EX, 300, true, 250, 900, U"fresh     "},
+      {"another reader", LOCK_SH, -1, false, 0, 400, U"old0      "},
+      {"a hung saver", LOCK_EX, -1, false, 900, 2500, U"old0      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(programFile(), numberedRecords());
+    const pid_t holder = holdLock(programFile(), c.lock, [&](int fd) {
+      if (c.holdMs < 0) return;
+      QThread::msleep(static_cast<unsigned long>(c.holdMs));
+      if (c.writes) (void)!::pwrite(fd, savedBytes.constData(), savedBytes.size(), 0);
+      ::flock(fd, LOCK_UN);
+    });
+    ASSERT_GT(holder, 0);
+    RecordFile records = makeFile();
+    QElapsedTimer timer;
+    timer.start();
+    const RecordSlots table = records.loadRecords();
+    const qint64 waited = timer.elapsed();
+    endHolder(holder);
+    EXPECT_GE(waited, c.least);
+    EXPECT_LE(waited, c.most);
+    EXPECT_EQ(table[0].name, c.firstName);
+  }
 }
 
 TEST_F(RecordFileTest, ALargeTailCostsTheSaveNothing) {
@@ -694,13 +1019,17 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
       writeAll(programFile(), start);
       continue;
     }
-    // The file must be the start with the first k saves of the helper applied.
+    // The file must be the start with the first k saves of the helper
+    // applied, each writing the five records of its category.
     RecordSlots expected = decodeRecords(start);
-    bool found = encodeRecords(expected) == now.first(kRecordsSize) || start == now;
+    QByteArray expectedBytes = start.first(kRecordsSize);
+    bool found = start == now;
     for (int i = 0; !found && i < 2000; ++i) {
       const SaveStep step = stepOf(round, i);
-      insertIntoTopFive(expected, step.category, step.time, step.name);
-      found = encodeRecords(expected) == now.first(kRecordsSize);
+      if (!insertIntoTopFive(expected, step.category, step.time, step.name)) continue;
+      const qsizetype at = firstSlot(step.category) * kRecordSize;
+      expectedBytes.replace(at, kCategoryBytes, encodeRecords(expected).sliced(at, kCategoryBytes));
+      found = expectedBytes == now.first(kRecordsSize);
       if (found) completed += i + 1;
     }
     if (!found) ++wrong;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QString>
 
 #include "slots.h"
@@ -42,6 +44,7 @@ const NameCase kEncodeCases[] = {
      "81 60 81 7c 81 5c 81 61 20 20"},
     {"cent, pound, not", U"\u00A2\u00A3\u00AC", "81 91 81 92 81 ca 20 20 20 20"},
     {"ideographic space", U"　A", "81 40 41 20 20 20 20 20 20 20"},
+    {"the edges of the control characters", U"\x1f A~\x9f", "20 41 7e 20 20 20 20 20 20 20"},
 };
 
 TEST(EncodeName, Table) {
@@ -59,17 +62,62 @@ const NameCase kDecodeCases[] = {
     {"lead byte at byte 10 is a cut character", U"ABCDEFGHI", "41 42 43 44 45 46 47 48 49 93"},
     {"FC FC is no character", U"?AB      ", "fc fc 41 42 20 20 20 20 20 20"},
     {"unassigned double byte", U"?A", "85 40 41 00 00 00 00 00 00 00"},
-    {"bytes that are no character", U"?A??", "80 41 a0 fd 00 00 00 00 00 00"},
+    {"bytes that are no character", U"?A????", "80 41 a0 fd fe ff 00 00 00 00"},
+    {"control bytes read as themselves, 7F as no character", U"\x1A\x1C?\tA",
+     "1a 1c 7f 09 41 00 00 00 00 00"},
     {"lead byte before a non-trail byte", U"? A", "93 20 41 00 00 00 00 00 00 00"},
     {"lead byte before the ending zero", U"A", "41 93 00 00 00 00 00 00 00 00"},
     {"full-width tilde", U"\uFF5E", "81 60 00 00 00 00 00 00 00 00"},
+    {"7F is no trail byte", U"??", "93 7f 00 00 00 00 00 00 00 00"},
 };
+
+// The first and last lead bytes of both ranges each begin a character of two
+// bytes, as the converter reads the whole field.
+TEST(DecodeName, LeadBytesAtTheEdgesOfTheirRanges) {
+  const QByteArray field = hex("81 40 9f 40 e0 40 fc 4b 41 42");
+  EXPECT_EQ(utf8(decodeName(field)), utf8(U"\u3000\u6A97\u6F3E\u9ED1AB"));
+}
 
 TEST(DecodeName, Table) {
   for (const NameCase& c : kDecodeCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(utf8(decodeName(hex(c.field))), utf8(c.name));
   }
+}
+
+// Every byte and every pair of a lead and a trail byte read, and every
+// character written, one line each: the whole code page as this program
+// sees it, the same on every system.
+QByteArray wholeCodePage() {
+  QByteArray out;
+  auto line = [&](const char* kind, unsigned key, const QByteArray& value) {
+    out += kind + QByteArray::number(key, 16) + ' ' + value + '\n';
+  };
+  for (unsigned b = 1; b < 0x100; ++b) {
+    const char field[2] = {static_cast<char>(b), 'A'};
+    line("d", b, QString::fromStdU32String(decodeName(QByteArrayView(field, 2))).toUtf8());
+  }
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead)
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const char field[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      line("d", lead << 8 | trail,
+           QString::fromStdU32String(decodeName(QByteArrayView(field, 2))).toUtf8());
+    }
+  for (char32_t ch = 0x20; ch < 0x30000; ++ch)
+    if (ch < 0xD800 || ch > 0xDFFF) line("e", ch, encodeName(std::u32string(1, ch)).toHex());
+  return out;
+}
+
+TEST(CodePage, EveryByteSequenceAndCharacterAsOnEverySystem) {
+  const QByteArray table = wholeCodePage();
+  const std::string digest =
+      QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex().toStdString();
+  if (digest == "360c8b447f0212ecce8f78808103de2dd83bc9907b5600c8938737f4d971c603") return;
+  // Kept to be compared line by line with the table of a system that agrees.
+  QFile kept(QStringLiteral("codepage-table.txt"));
+  if (kept.open(QIODevice::WriteOnly)) kept.write(table);
+  ADD_FAILURE() << "the code page reads or writes differently here (digest " << digest
+                 << "): see codepage-table.txt";
 }
 
 // Three records by hand, then nothing: the rest of the 75 read as beyond the end.

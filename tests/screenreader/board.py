@@ -6,7 +6,8 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
   deal BLOCKS        a new deal of BLOCKS blocks, none of them heard yet
   hear KEY           reads what Orca spoke after KEY (stdin, one text a line),
                      checks it against what the player knows and expects, and
-                     learns from it; exit 1 with the reason when it does not fit
+                     learns from it; exit 1 with the reason when it does not fit,
+                     3 when the note that must follow the block is still to come
   path COLUMN ROW    the arrow keys from the focus to that place, one a line
   plan win|deadend|safe  removals, "COLUMN ROW COLUMN ROW" (first pick, then
                      second) a line: the first removal of a line that clears
@@ -14,6 +15,13 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
                      ends with no removable pair; a removal that leaves a pair
   leaves C R C R     what that removal leaves: win, deadend or pairs
   partner            a block in line with the focus that is not its partner
+  swapped            "COLUMN ROW" of a factored block, then a line for each of
+                     the three or more expanded blocks of its expansion in
+                     line with it: at least one belongs to another product
+                     (two products of one expansion have four such blocks)
+  storm N            N arrow keys from the focus that never meet an edge, on
+                     one line, then "COLUMN ROW" where they end (never where
+                     they began)
   shorter            "KEY COLUMN ROW": a sideways step from a block above the
                      top of the next column, and where it lands
   top                "COLUMN ROW" of the highest block of the tallest column
@@ -21,25 +29,26 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
   known              exit 0 when every block has been heard
 
 Places are given and printed as Orca says them: column and row from 1, rows
-from the bottom. A block's expression is taken from its spoken form ("マイナス
-5a かっこ x マイナス y かっことじ"), expanded by plain algebra, and must agree
-with its name (the caption); a factored and an expanded block pair when their
-expansions are equal.
+from the bottom. A block reads as one name: its place, its expression in
+words ("マイナス 5a かっこ x マイナス y かっことじ"), its form and its marks;
+what a command did follows as its description. The expression is expanded by
+plain algebra, and it must agree with the form (only a factored form has
+brackets); a factored and an expanded block pair when their expansions are
+equal.
 """
 import json
 import re
 import sys
 
 COLUMNS = 4
-SPOKEN_SIGNS = {"プラス": "+", "マイナス": "-", "かっこ": "(", "かっことじ": ")", "の2乗": "~"}
+SPOKEN_SIGNS = {"プラス": "+", "マイナス": "-", "かっこ": "(", "かっことじ": ")", "2乗": "~"}
 EDGE_WORDS = {"Up": "上", "Down": "下", "Left": "左", "Right": "右"}
 STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
-# A block's own place ends its description; a note may stand before it.
+# A block's name and role; a note may follow as the next text.
 BLOCK_LINE = re.compile(
-    r"^(?P<note>.*?)(?P<column>\d)列目 (?P<row>\d+)段目、(?P<spoken>[^、]+)、展開(?P<form>前|後)の式"
-    r"(?P<picked>、選択中)?(?P<hint>、サーチで見つかったブロック)?\.$")
-NAME_LINE = re.compile(r"^(?P<name>.*) プッシュボタン\.$")
+    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
+    r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.$")
 PLACE = r"(\d)列目 (\d+)段目"
 
 
@@ -180,12 +189,12 @@ class Board:
             del self.columns[column][row]
         self.s["columns"] = [c for c in self.columns if c]
 
-    def learn(self, column, row, name, spoken, form):
+    def learn(self, column, row, spoken, form):
         """Checks a heard block against what is known of its place, or learns it."""
         value = expand(written(spoken))
-        if expand(name) != value:
-            raise Misheard(f"{place_words(column, row)} is named {name!r} but spoken as {spoken!r}")
-        heard = {"name": name, "spoken": spoken, "form": form, "value": value}
+        if ("かっこ" in spoken.split()) != (form == "前"):
+            raise Misheard(f"{place_words(column, row)} reads {spoken!r} as 展開{form}")
+        heard = {"spoken": spoken, "form": form, "value": value}
         heard["value"] = [list(m) for m in value]
         known = self.block(column, row)
         if known is None and self.exists(column, row):
@@ -193,7 +202,7 @@ class Board:
         elif not self.exists(column, row):
             raise Misheard(f"heard a block at {place_words(column, row)}, where there is none")
         elif known != heard:
-            raise Misheard(f"{place_words(column, row)} was {known['name']!r} and is now {name!r}")
+            raise Misheard(f"{place_words(column, row)} was {known['spoken']!r} and is now {spoken!r}")
 
 
 # ---- reading what was heard -------------------------------------------------------
@@ -202,15 +211,20 @@ def parse_place(column, row):
     return int(column) - 1, int(row) - 1
 
 
-def last_block(lines):
-    """The last block read out: (place, name, match of its description)."""
+class NotYet(Exception):
+    """The block was heard, the note that must follow it not yet."""
+
+
+def last_block(lines, note_expected):
+    """The last block read out: (place, match of its name, the note after it)."""
     for i in range(len(lines) - 1, -1, -1):
         m = BLOCK_LINE.match(lines[i])
         if m:
-            n = NAME_LINE.match(lines[i - 1]) if i > 0 else None
-            if not n:
-                raise Misheard(f"no name before {lines[i]!r}")
-            return parse_place(m["column"], m["row"]), n["name"], m
+            after = lines[i + 1:]
+            if note_expected and not after:
+                raise NotYet()
+            note = after[0][:-1] if after and after[0].endswith(".") else "".join(after[:1])
+            return parse_place(m["column"], m["row"]), m, note
     raise Misheard("no block was read out")
 
 
@@ -222,9 +236,10 @@ def clock_again(s):
 
 def hear(board, key, lines):
     s = board.s
-    place, name, m = last_block(lines)
-    note = m["note"]
     before = tuple(s["focus"]) if s["focus"] else None
+    # Only a step that lands on a block, and Tab, tell nothing beyond the block.
+    quiet = key == "Tab" or (key in STEPS and before is not None and board.landing(key) is not None)
+    place, m, note = last_block(lines, not quiet)
 
     def fail(why):
         raise Misheard(f"after {key}: {why}; heard {note!r} at {place_words(*place)}")
@@ -280,7 +295,7 @@ def hear(board, key, lines):
             if board.partners(pick, place):
                 fail("a pair was refused")
             s["pick"] = None
-    elif key == "h":
+    elif key == "ctrl+f":
         found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。", note)
         if s["hintKnown"]:
             if not found:
@@ -318,11 +333,11 @@ def hear(board, key, lines):
             if note != expected or place != before:
                 fail(f"expected {expected!r}")
     elif key == "ctrl+n":
-        if note != f"新しいゲームを配りました。残り {board.count()} 個。":
+        if not re.fullmatch(f"新しいゲームを配りました。.+。残り {board.count()} 個。", note):
             fail("expected a new deal")
     else:
         fail("a key the board does not know")
-    board.learn(*place, name, m["spoken"], m["form"])
+    board.learn(*place, m["spoken"], m["form"])
     if s["dealt"] is None and all(b is not None for c in s["columns"] for b in c):
         s["dealt"] = json.loads(json.dumps(s["columns"]))
     s["focus"] = list(place)
@@ -422,6 +437,8 @@ def main():
         lines = [line.rstrip("\n") for line in sys.stdin]
         try:
             hear(board, args[0], lines)
+        except NotYet:
+            return 3
         except Misheard as why:
             print(why, file=sys.stderr)
             return 1
@@ -443,6 +460,41 @@ def main():
                 if (c, r) != here and board.in_line(here, (c, r)) and not board.partners(here, (c, r)):
                     print(c + 1, r + 1)
                     return 0
+    elif command == "swapped":
+        places = [(c, r) for c in range(len(board.columns)) for r in range(len(board.columns[c]))]
+        for f in places:
+            if board.block(*f)["form"] != "前":
+                continue
+            others = [e for e in places if board.partners(f, e)]
+            products = {board.block(*p)["spoken"] for p in places
+                        if board.block(*p)["form"] == "前" and board.block(*p)["value"] == board.block(*f)["value"]}
+            if len(others) >= 3 and len(products) > 1:
+                print(f[0] + 1, f[1] + 1)
+                for e in others:
+                    print(e[0] + 1, e[1] + 1)
+                return 0
+        return 1
+    elif command == "storm":
+        import random
+        # A storm that ends where it began tells nothing: Orca may pass over
+        # the focus events of the blocks between, and the block it ends on
+        # is the one it said last.
+        start = tuple(state["focus"])
+        column, row = start
+        while (column, row) == start:
+            column, row = start
+            keys = []
+            while len(keys) < int(args[0]):
+                key = random.choice(list(STEPS))
+                dc, dr = STEPS[key]
+                if 0 <= column + dc < len(board.columns) and 0 <= row + dr < len(board.columns[column + dc]) \
+                        and len(board.columns[column]) == len(board.columns[column + dc]):
+                    column, row = column + dc, row + dr
+                    keys.append(key)
+        state["focus"] = [column, row]
+        json.dump(state, open(state_file, "w"))
+        print(" ".join(keys))
+        print(column + 1, row + 1)
     elif command == "shorter":
         for c in range(len(board.columns) - 1):
             for dc, key in ((1, "Right"), (-1, "Left")):

@@ -3,6 +3,9 @@
 #
 #   sr_require            installs what is missing, or skips (exit 0, reason)
 #   sr_start GAME [TITLE] starts the desktop, the game (window TITLE) and Orca
+#   sr_start_game GAME [TITLE] / sr_quit_game   the game alone, again
+#   sr_start_orca / sr_quit_orca   the screen reader alone, with the desktop's
+#                         screen reader switch turned on and off as it goes
 #   press KEY...          settles, then sends xdotool keys to the game
 #   press_next KEY...     sends them at once (the last step heard its whole answer)
 #   press_alt             holds Alt alone a moment (opens the menu bar)
@@ -55,8 +58,8 @@ sr_require() {
     echo "screenreader: installing ${missing[*]}"
     local log
     log=$(mktemp /tmp/polkano-sr-apt.XXXXXX)
-    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-           DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+           DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
              "${missing[@]}"; } >"$log" 2>&1; then
       local why
       why=$(tail -n 3 "$log" | tr '\n' ' ')
@@ -199,34 +202,67 @@ EOF
   export SPEECHD_ADDRESS="unix_socket:$tmp/speechd.sock"
   sr_wait 10 "speech-dispatcher" test -S "$tmp/speechd.sock"
 
-  # The game runs from a copy, so that its record file is a fresh one in
-  # $tmp. It seeds its deal from the wall clock once at start: a frozen wall
-  # clock (libfaketime; the steady clock stays real) deals the same board on
-  # every run.
-  mkdir -p "$tmp/game"
-  cp "$game" "$tmp/game/polkano"
-  sr_spawn game env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    QT_ACCESSIBILITY=1 LD_PRELOAD="$sr_faketime" FAKETIME="${SR_FAKETIME:-2024-01-01 00:00:00}" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$tmp/game/polkano"
-  sr_game_pid=$!
-  sr_wait 20 "the game's window" xdotool search --onlyvisible --name "$title"
-
-  # Orca with its settings in $tmp and its debug output written line by line.
-  orca_log=$tmp/orca.log
-  : >"$orca_log"
-  sr_spawn orca /usr/bin/python3 "$sr_here/orca_logged.py" "$orca_log" --user-prefs="$tmp/orca-prefs"
-  sr_orca_pid=$!
-  # Its "SPEECH OUTPUT:" lines, one text a line, taken from the log as it grows.
-  speech=$tmp/speech.txt
-  : >"$speech"
-  local text="s/^.* - SPEECH OUTPUT: '(.*)'( voice=[^{ ]*)? ?(\\{.*\\})?\$/\\1/p"
-  sr_spawn speech bash -c 'tail -n +1 -F "$1" 2>/dev/null | sed -unE "$2" >>"$3"' _ \
-    "$orca_log" "$text" "$speech"
-
+  sr_start_game "$game" "$title"
+  sr_start_orca
   transcript=$tmp/transcript.txt
   : >"$transcript"
   sr_last_key="(Orca starts)"
   echo "> $sr_last_key" >>"$transcript"
+}
+
+# The game runs from a copy, so that its record file is a fresh one in $tmp.
+# It seeds its deal from the wall clock once at start: a frozen wall clock
+# (libfaketime; the steady clock stays real) deals the same boards on every
+# run. Nothing tells it to serve its accessibility tree: it does so itself,
+# also to a screen reader that starts after it.
+sr_start_game() {
+  local game=$1 title=${2:-ポルカノ}
+  mkdir -p "$tmp/game"
+  cp "$game" "$tmp/game/polkano"
+  sr_spawn game env -u QT_QPA_PLATFORM -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY \
+    QT_QPA_PLATFORM=xcb LD_PRELOAD="$sr_faketime" FAKETIME="${SR_FAKETIME:-2024-01-01 00:00:00}" \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 "$tmp/game/polkano"
+  sr_game_pid=$!
+  sr_wait 20 "the game's window" xdotool search --onlyvisible --name "$title"
+}
+
+sr_quit_game() {
+  kill -TERM -- "-$sr_game_pid" 2>/dev/null || true
+  sr_wait 10 "the game's end" bash -c "! kill -0 $sr_game_pid"
+}
+
+# sr_switch true|false: the desktop's screen reader switch (ScreenReaderEnabled
+# on the accessibility bus), which a desktop turns on with its screen reader;
+# Orca itself sets only the general accessibility switch.
+sr_switch() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    "variant:boolean:$1" >/dev/null
+}
+
+# Orca with its settings in $tmp and its debug output written line by line;
+# its "SPEECH OUTPUT:" lines, one text a line, taken from the log as it grows.
+sr_start_orca() {
+  sr_switch true
+  orca_log=$tmp/orca.log
+  : >"$orca_log"
+  sr_spawn orca /usr/bin/python3 "$sr_here/orca_logged.py" "$orca_log" --user-prefs="$tmp/orca-prefs"
+  sr_orca_pid=$!
+  speech=$tmp/speech.txt
+  : >"$speech"
+  sr_heard=0
+  local text="s/^.* - SPEECH OUTPUT: '(.*)'( voice=[^{ ]*)? ?(\\{.*\\})?\$/\\1/p"
+  sr_spawn speech bash -c 'tail -n +1 -F "$1" 2>/dev/null | sed -unE "$2" >>"$3"' _ \
+    "$orca_log" "$text" "$speech"
+  sr_speech_pid=$!
+}
+
+sr_quit_orca() {
+  sr_take_heard
+  kill -TERM -- "-$sr_orca_pid" "-$sr_speech_pid" 2>/dev/null || true
+  sr_wait 10 "Orca's end" bash -c "! kill -0 $sr_orca_pid"
+  sr_switch false
+  sr_orca_pid=
 }
 
 # ---- hearing ----------------------------------------------------------------
@@ -338,13 +374,35 @@ sr_expect() {
   done
   sr_take_heard
   show_transcript >&2
+  # Whether the game still runs, and how busy it is (a freeze spins).
+  ps -o pid,pcpu,stat,wchan:20,cmd -p "$sr_game_pid" >&2 || true
   sr_fail "expected Orca to say \"$phrase\" within ${limit}s after: $sr_last_key"
+}
+
+# What Orca spoke per arrow key on the board, in characters (all its texts
+# after the key, the role words it adds included): the cost of reading a block.
+sr_chars_per_arrow() {
+  python3 -IS -c '
+import sys
+keys = chars = 0
+arrow = False
+for line in open(sys.argv[1], encoding="utf-8"):
+    line = line.rstrip("\n")
+    if line.startswith("> "):
+        arrow = line[2:] in ("Up", "Down", "Left", "Right")
+        keys += arrow
+    elif arrow:
+        chars += len(line[4:])
+if keys:
+    print(f"{chars / keys:.1f} characters per arrow key over {keys} keys")
+' "$transcript"
 }
 
 sr_pass() {
   sr_settle
   show_transcript
   sr_keep_transcript
+  echo "screenreader: $(sr_chars_per_arrow)"
   echo "screenreader: passed in $((SECONDS - sr_started)) s"
 }
 

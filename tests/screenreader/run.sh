@@ -6,7 +6,7 @@
 #   Without a path the game is built into build/sr. Exit 0 when every step
 #   heard what it expected, or when what the run needs cannot be had (it
 #   prints "skipped:" and why); nonzero on a failure, with the transcript.
-# Environment: SR_TIMEOUT  seconds for the whole run (default 300)
+# Environment: SR_TIMEOUT  seconds for the whole run (default 600)
 #              SR_KEEP=1   keeps the temporary directory (logs, transcript)
 #              SR_TRANSCRIPT=FILE  copies the transcript there (keys and speech)
 #              SR_EXPLORE=1  sets everything up, then waits: keys by hand
@@ -18,7 +18,13 @@
 # that does not add up, a hint that is no pair) and finds the pairs by plain
 # algebra, as a player would.
 set -euo pipefail
-: "${SR_TIMEOUT:=300}"
+# The whole run takes about 200-220 s, on 15 cores as on 2; every step has
+# its own limit of a few seconds, so this bound only ends a run that hangs.
+# It leaves room for a slower machine and for the ten storms, each of which
+# may wait up to 20 s for the final block.
+: "${SR_TIMEOUT:=600}"
+# The form played, (a+b)~(a-b)~, as the deal and the score list read it.
+form_words="かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗"
 source "$(dirname "$0")/harness.sh"
 
 sr_require
@@ -31,33 +37,42 @@ if [ -z "$game" ]; then
 fi
 
 sr_start "$game"
+sr_game_copy=$tmp/polkano.bin
+cp "$game" "$sr_game_copy"
+storm_delays=()
 [ "${SR_EXPLORE:-0}" = 1 ] && sr_explore
 
 # ---- playing on the board -----------------------------------------------------
 
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 
-# A block's own description ends what Orca says of it: its place, the
-# expression in words and the form (a note may stand before).
-block_read='[0-9]列目 [0-9]+段目、[^、]+、展開(前|後)の式(、[^、]+)*\.$'
+# A block reads as one name: its place, the expression in words, the form
+# and the marks; what a command did follows it as its description.
+block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)?\.$'
 
-# on KEY: presses KEY on the board; what Orca says must fit the board. A
-# block's description is the last thing Orca says for a key on the board, so
-# the next key goes at once.
+# on KEY: presses KEY on the board; what Orca says must fit the board. The
+# block, and the note after it when the key did more than move, is the last
+# thing Orca says for a key on the board, so the next key goes at once.
 on() {
   press_next "$1"
   expect_re "$block_read"
   understood "$1"
 }
 
-# understood KEY: hands what was heard after KEY to the board.
+# understood KEY: hands what was heard after KEY to the board, and waits a
+# little for the note when the board says it must still come.
 understood() {
-  local why
-  if ! why=$(heard | board hear "$1" 2>&1); then
+  local why status deadline=$((SECONDS + 5))
+  while :; do
+    status=0
+    why=$(heard | board hear "$1" 2>&1) || status=$?
+    [ "$status" = 0 ] && return 0
+    [ "$status" = 3 ] && [ $SECONDS -lt $deadline ] && { sleep 0.05; continue; }
+    [ "$status" = 3 ] && why="after $1: the block was heard, but not what the key did"
     sr_take_heard
     show_transcript >&2
     sr_fail "$why"
-  fi
+  done
 }
 
 goto() {
@@ -91,8 +106,6 @@ remove() {
 
 place_re() { echo "$1列目 $2段目"; }
 
-# The form played, (a+b)~(a-b)~, as the score list reads it.
-form_words="かっこ a プラス b かっことじ の2乗 かっこ a マイナス b かっことじ の2乗"
 
 # dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
 # tells the removal; once the box is closed, the block that has the focus
@@ -108,7 +121,7 @@ dead_end_removal() {
   told=$(heard | grep -E "を消しました。残り [0-9]+ 個。$" | tail -n 1)
   press Return
   expect "${told}消せる組はもうありません。時計は "
-  expect_re "で止まりました。$block_read"
+  expect_re "で止まりました。$"
   understood space
 }
 
@@ -131,14 +144,15 @@ expect "成績一覧を開きます。"
 press shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
 
-# A deal from the start button: the button says it dealt, and how many.
+# A deal from the start button: the button says it dealt, which level and
+# form, and how many.
 press space
-expect "新しいゲームを配りました。残り 28 個。"
+expect "新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item; Right goes on to the next menus, whose items say their check.
 # Another form deals at once, told on the start button, which has the
-# focus again: squares, which the blocks read as "の2乗".
+# focus again: squares, which the blocks read as "2乗".
 press_alt
 expect "スタート."
 press Down
@@ -153,7 +167,7 @@ press Down Down
 expect "(a+b)~(a-b)~"
 press Return
 expect "スタート：初級 プッシュボタン" 10
-expect "新しいゲームを配りました。残り 28 個。"
+expect "新しいゲームを配りました。初級 $form_words。残り 28 個。"
 board deal 28
 
 # Past the form and the clock buttons Tab reaches the first block, which
@@ -162,7 +176,7 @@ board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
 understood Tab
-heard | grep -qE "^1列目 1段目、.*の2乗" || sr_fail "the first block did not read its square"
+heard | grep -qE "^1列目 1段目 .*2乗" || sr_fail "the first block did not read its square"
 read_board edges
 goto 1 1
 on Left
@@ -182,9 +196,9 @@ remove "$c1" "$r1" "$c2" "$r2"
 
 # The hint's two places; undo; then no hint is known, and nothing is left
 # to undo or to restart.
-on h
+on ctrl+f
 on ctrl+z
-on h
+on ctrl+f
 on ctrl+z
 on F5
 
@@ -194,7 +208,7 @@ remove "$c1" "$r1" "$c2" "$r2"
 read -r key column row to_column to_row < <(board shorter) || sr_fail "no shorter column"
 goto "$column" "$row"
 on "$key"
-heard | grep -q "^$(place_re "$to_column" "$to_row")、" || sr_fail "the step into the shorter column landed elsewhere"
+heard | grep -q "^$(place_re "$to_column" "$to_row") " || sr_fail "the step into the shorter column landed elsewhere"
 
 # The restart brings the dealt position back. Then the shortest line of
 # removals to a dead end; the hint says no pair is left; undo and restart
@@ -208,14 +222,14 @@ for ((i = 0; i < ${#line[@]} - 1; i++)); do
 done
 read -r -a last <<<"${line[-1]}"
 dead_end_removal "${last[@]}"
-on h
+on ctrl+f
 on ctrl+z
 dead_end_removal "${last[@]}"
 on F5
 
 # A new deal (Ctrl+N) on the board: the focused block says so.
 press ctrl+n
-expect "新しいゲームを配りました。残り 28 個。" 10
+expect "新しいゲームを配りました。初級 $form_words。残り 28 個。" 10
 board deal 28
 expect_re "$block_read"
 understood ctrl+n
@@ -246,22 +260,37 @@ time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) で
 # box and the list, and Orca may drop the list's own activation.)
 press Return
 expect " 1番です。名前を入力して下さい。" 10
-expect "今回の記録 $time。初級 $form_words の成績一覧：1位 ここです！ $time、2位 なし、"
-type_text mimi
-expect "m"
+expect "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。今回の記録 $time。初級 $form_words の成績一覧：1位 ここです！ $time 2位 なし"
+# A Japanese name, and the caret back to its start: the screen reader asks
+# for the word there, which must not freeze the game.
+# (Orca echoes only the first key of xdotool's borrowed keys; the braille
+# line and the saved name show all three.)
+type_text は
+expect "は"
+type_text な
+type_text こ
+press Home
+expect "は"
+press Right
+expect "な"
+press End Left
+expect "こ"
 press Return
-# Back in the main window: the start button tells the last removal.
-expect "ポルカノ　展開・因数分解" 10
-expect "スタート：初級 プッシュボタン"
-expect "${told}新しいゲームを配ります。"
+# Back in the main window: the start button tells the last removal and
+# the name as it was kept. (Orca names the main window on its return only
+# now and then, so its title is not waited for.)
+expect "スタート：初級 プッシュボタン" 10
+expect "${told}「はなこ」で記録しました。新しいゲームを配ります。"
 
-# The list again, to look: the name is kept.
+# The list again, to look: the name is kept, and nothing is said of a game
+# of this opening. Esc closes it as 戻る does.
 press ctrl+h
 expect "結果一覧" 10
 expect "戻る プッシュボタン"
-expect "初級 $form_words の成績一覧：1位 mimi $time、2位 なし"
-expect "あなたの記録：1位 $time、2位 なし、3位 なし。"
-press Return
+expect "初級 $form_words の成績一覧：1位 はなこ $time 2位 なし"
+expect "あなたの記録：1位 $time 2位 なし 3位 なし。"
+! heard | grep -q "今回の記録" || sr_fail "the list opened to look spoke of this game"
+press Escape
 expect "スタート：初級 プッシュボタン"
 
 # The help, read in order with Tab: the three paragraphs, the keys, 戻る.
@@ -275,13 +304,130 @@ expect "　レベルは，「練習」「初級」「中級」「上級」とあ
 press Tab
 expect "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
 expect "「~」は2乗のしるしです。"
-expect "メニューのキー：Alt でメニュー、開始 Ctrl+N、再開 F5、一覧 Ctrl+H、終了 Ctrl+Q、サーチ H、１つ前 Ctrl+Z、説明 F1。"
+expect "メニューのキー：Alt でメニュー、開始 Ctrl+N、再開 F5、一覧 Ctrl+H、終了 Ctrl+Q、サーチ Ctrl+F、１つ前 Ctrl+Z、説明 F1。"
 press Tab
 expect "戻る プッシュボタン"
 press Return
 expect "スタート：初級 プッシュボタン"
+press F1
+expect "ポルカノ　因数分解" 10
+press Escape
+expect "スタート：初級 プッシュボタン"
 
-# The name went into the record file of the game's private copy.
-grep -qa mimi "$tmp/game/70518.rnk" || sr_fail "the name is not in the record file"
+# The name went into the record file of the game's private copy, in code page 932.
+grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
+  sr_fail "the name is not in the record file"
+
+# ---- key storms -------------------------------------------------------------------
+# Ten storms of 30 arrow keys 10 ms apart on a new deal: every key lands
+# (Orca ends with the block where the last key goes), and the time from the
+# last key to Orca's saying that block is printed against its target of 1 s.
+press ctrl+n
+expect "新しいゲームを配りました。" 10
+board deal 28
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
+wrong=() slow=0
+for storm in 1 2 3 4 5 6 7 8 9 10; do
+  sr_settle
+  { read -r -a keys; read -r column row; } < <(board storm 30)
+  sr_take_heard
+  echo "> storm of ${#keys[@]} keys, to $(place_re "$column" "$row")" >>"$transcript"
+  sr_last_key="storm $storm"
+  xdotool key --clearmodifiers --delay 10 "${keys[@]}"
+  sent=$EPOCHREALTIME
+  final="^$(place_re "$column" "$row") .*\.$"
+  spoken_at="" quiet_since=$EPOCHREALTIME count=$(spoken_count)
+  # Until Orca has said the final block and been quiet for a second since
+  # (20 s at most): when it began that block the last time.
+  while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
+    sleep 0.02
+    now=$(spoken_count)
+    [ "$now" = "$count" ] && continue
+    count=$now quiet_since=$EPOCHREALTIME
+    last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
+    if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+  done
+  if [ -z "$spoken_at" ]; then
+    wrong+=("storm $storm did not end on $(place_re "$column" "$row")")
+  else
+    delay=$(awk "BEGIN {printf \"%.2f\", $spoken_at - $sent}")
+    echo "    (the final block after $delay s)" >>"$transcript"
+    storm_delays+=("$delay")
+    awk "BEGIN {exit !($delay > 1.0)}" && slow=$((slow + 1))
+  fi
+done
+echo "screenreader: storms: the final block after ${storm_delays[*]} s; $((10 - slow - ${#wrong[@]})) of 10 within 1 s"
+[ ${#wrong[@]} -eq 0 ] || { show_transcript >&2; sr_fail "${wrong[*]}"; }
+
+# ---- no screen reader: a plain accessibility client ---------------------------------
+# Orca quits and the desktop's screen reader switch goes off; a client that
+# only watches the focus stays. Picks, refusals and removals then never take
+# the focus off the board: a player who sees it keeps its frame.
+sr_quit_orca
+echo "> (Orca quits; a plain AT-SPI client watches the focus)" >>"$transcript"
+focus_log=$tmp/focus.txt
+: >"$focus_log"
+sr_spawn focus /usr/bin/python3 "$sr_here/focus_watch.py" "$focus_log"
+sr_wait 10 "the focus watcher" grep -q listening "$focus_log"
+xdotool key --clearmodifiers --delay 300 Up space space space Up space Down space ctrl+f ctrl+z Down
+sleep 1
+grep -q $'^filler\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
+if grep -v -e '^listening$' -e $'^filler\t[0-9]列目 ' "$focus_log" | grep -q .; then
+  sed 's/^/    /' "$focus_log" >>"$transcript"
+  show_transcript >&2
+  sr_fail "the focus left the board without a screen reader: $(grep -v $'\t[0-9]列目 ' "$focus_log" | head -n 3 | tr '\n' ' ')"
+fi
+sed 's/^/    focus: /' "$focus_log" >>"$transcript"
+
+# ---- a screen reader that starts after the game -------------------------------------
+# A fresh game, then Orca: it hears the game. On 上級 (x+a)(x+b) the player
+# takes a factored block with each expanded block of its expansion in line
+# with it, among them one of another product with swapped coefficients.
+sr_quit_game
+sr_start_game "$sr_game_copy"
+sr_start_orca
+sr_last_key="(Orca starts after the game)"
+echo "> $sr_last_key" >>"$transcript"
+expect "Screen reader on" 30
+expect "スタート：初級 プッシュボタン" 10
+press_alt
+expect "スタート."
+press Down
+expect "開始."
+press Right
+expect "練習."
+press Down Down Down
+expect "上級"
+press Return
+expect "新しいゲームを配りました。上級 M かっこ x プラス y かっことじ。残り 60 個。" 10
+press_alt
+expect "スタート."
+press Down
+expect "開始."
+press Right Right
+expect "M(x+y) checked."
+press Down
+expect "(x+a)(x+b)"
+press Return
+expect "新しいゲームを配りました。上級 かっこ x プラス a かっことじ かっこ x プラス b かっことじ。残り 60 個。" 10
+board deal 60
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
+read_board
+if mapfile -t swapped < <(board swapped) && [ ${#swapped[@]} -ge 4 ]; then
+  read -r fc fr <<<"${swapped[0]}"
+  for ((i = 1; i < ${#swapped[@]}; i++)); do
+    read -r ec er <<<"${swapped[i]}"
+    remove "$fc" "$fr" "$ec" "$er"
+    on ctrl+z
+  done
+elif [ -n "${SR_FAKETIME:-}" ]; then
+  echo "screenreader: note: this deal (SR_FAKETIME) has no swapped products in line; not checked"
+else
+  sr_fail "the 上級 (x+a)(x+b) deal has no factored block in line with three blocks of its expansion"
+fi
 
 sr_pass

@@ -15,15 +15,33 @@
 
 namespace polkano::testing {
 
-// The blocks of each column from row 0 up, with their texts. Together with
-// the invariants (no gaps, empty columns on the right) this is the position.
-using Blocks = std::array<std::vector<Cell>, kPlayColumns>;
+// A block as the player knows it: its code and text, and the expansion it
+// stands for. An expanded block is its own expansion; a factored block's is
+// the text the deal showed on the expanded blocks of its product.
+struct Block {
+  int16_t code = 0;
+  Text text;
+  Text expansion;
+  bool factored() const { return code > 0; }
+  bool operator==(const Block&) const = default;
+};
+
+// The blocks of each column from row 0 up. Together with the invariants (no
+// gaps, empty columns on the right) this is the position.
+using Blocks = std::array<std::vector<Block>, kPlayColumns>;
 
 inline Blocks blocksOf(const Game& game) {
+  std::map<int, Text> dealtText;
+  walkPlayArea(game.rowCount(), [&](int c, int r) {
+    const Cell& dealt = game.dealtCell(c, r);
+    if (dealt.code != EMPTY) dealtText[dealt.code] = dealt.text;
+  });
   Blocks out;
   walkPlayArea(game.rowCount(), [&](int column, int row) {
-    if (game.cell(column, row).code != EMPTY)
-      out[static_cast<size_t>(column)].push_back(game.cell(column, row));
+    const Cell& cell = game.cell(column, row);
+    if (cell.code == EMPTY) return;
+    out[static_cast<size_t>(column)].push_back(
+        {cell.code, cell.text, cell.code > 0 ? dealtText[-cell.code] : cell.text});
   });
   return out;
 }
@@ -33,21 +51,23 @@ inline bool isCleared(const Blocks& blocks) {
 }
 
 // The block at a block index, or nullptr.
-inline const Cell* blockAt(const Blocks& blocks, int index) {
+inline const Block* blockAt(const Blocks& blocks, int index) {
   const int column = columnOf(index), row = rowOf(index);
   if (index < 0 || column >= kPlayColumns) return nullptr;
   const auto& col = blocks[static_cast<size_t>(column)];
   return static_cast<size_t>(row) < col.size() ? &col[static_cast<size_t>(row)] : nullptr;
 }
 
-// Whether the player may remove the blocks a and b (block indexes): a pair
-// in one column, in one row, or diagonal neighbours.
+// Whether the player may remove the blocks a and b (block indexes): a
+// factored block and an expanded block of the same expansion, in one column,
+// in one row, or diagonal neighbours.
 inline bool removable(const Blocks& blocks, int a, int b) {
-  const Cell* x = blockAt(blocks, a);
-  const Cell* y = blockAt(blocks, b);
+  const Block* x = blockAt(blocks, a);
+  const Block* y = blockAt(blocks, b);
   const int dc = std::abs(columnOf(a) - columnOf(b)), dr = std::abs(rowOf(a) - rowOf(b));
   const bool inLine = dc == 0 || dr == 0 || (dc == 1 && dr == 1);
-  return a != b && x && y && inLine && isPair(x->code, y->code);
+  return a != b && x && y && inLine && x->factored() != y->factored() &&
+         !x->expansion.empty() && x->expansion == y->expansion;
 }
 
 inline std::vector<BlockPair> removablePairs(const Blocks& blocks) {
@@ -95,7 +115,9 @@ inline std::vector<std::string> invariantFaults(const Game& game) {
   const int rows = game.rowCount();
   std::map<int, Text> dealtText;
   walkPlayArea(rows, [&](int c, int r) { dealtText[game.dealtCell(c, r).code] = game.dealtCell(c, r).text; });
-  std::map<int, int> count;
+  // Every expansion keeps as many factored blocks as expanded ones, whichever
+  // pairs of the same expansion were taken together.
+  std::map<Text, int> balance;
   bool emptyColumnSeen = false;
   for (int c = 0; c < kPlayColumns; ++c) {
     const bool empty = game.cell(c, 0).code == EMPTY;
@@ -113,12 +135,12 @@ inline std::vector<std::string> invariantFaults(const Game& game) {
         faults.push_back("code " + std::to_string(cell.code) + " at " + at(c, r));
         continue;
       }
-      ++count[cell.code];
+      balance[cell.code > 0 ? dealtText[-cell.code] : cell.text] += cell.code > 0 ? 1 : -1;
       if (cell.text != dealtText[cell.code]) faults.push_back("the text at " + at(c, r) + " is not its code's");
     }
   }
-  for (int j = 1; j <= rows; ++j)
-    if (count[j] != count[-j]) faults.push_back("pair " + std::to_string(j) + " lost one of its forms");
+  for (const auto& [expansion, surplus] : balance)
+    if (surplus != 0) faults.push_back("an expansion lost one of its forms");
   for (int c = 0; c < kGridColumns; ++c) {
     if (game.cell(c, -1).code != 0) faults.push_back("row -1 was written");
     for (int r = c == kPlayColumns ? 0 : rows; r <= kMaxRows; ++r)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -45,10 +46,11 @@ class BoxAnswerer : public QObject {
 
  private:
   void poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    const QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     seen.push_back({box->windowTitle(), box->text(), box->icon()});
     if (whileOpen) whileOpen();
+    if (!box) return;  // gone with its window meanwhile
     QAbstractButton* button = box->button(answer);
     if (!button) button = box->buttons().value(0);
     QTest::mouseClick(button, Qt::LeftButton);

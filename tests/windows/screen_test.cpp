@@ -3,22 +3,20 @@
 // 533 x 320 in Qt's pixels, too low for any of the three windows.
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextLayout>
 
 #include "game/random.h"
+#include "layout.h"
 #include "player.h"
+#include "windows/buttons.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
-#include "windows/form2.h"
-#include "windows/form3.h"
+#include "windows/mainWindow.h"
+#include "windows/helpWindow.h"
+#include "windows/scoreList.h"
 #include "windows/placement.h"
 
 using namespace polkano;
@@ -38,33 +36,6 @@ bool near(const QRect& actual, const QRect& design, qreal factor) {
   return within(actual.left(), design.left()) && within(actual.top(), design.top()) &&
          within(actual.right() + 1, design.right() + 1) &&
          within(actual.bottom() + 1, design.bottom() + 1);
-}
-
-// A caption is drawn whole, inside the part of its button the style draws
-// captions in (the trailing ideographic blank of a factored form draws nothing).
-bool captionFits(const QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  const QRect room =
-      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-  return QFontMetrics(button->font()).horizontalAdvance(button->text().trimmed()) <= room.width();
-}
-
-// The lines a paragraph wraps into at the given width, as the help window
-// wraps them.
-int lineCount(const QString& text, const QFont& font, int width) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  int lines = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    ++lines;
-  }
-  layout.endLayout();
-  return lines;
 }
 
 }  // namespace
@@ -97,6 +68,38 @@ class ScreenTest : public QObject {
     QFETCH(QPoint, expected);
     const auto at = besideMainWindow(mainFrame, QSize(274, 447), available);
     QCOMPARE(at.value_or(QPoint(-1, -1)), expected);
+  }
+
+  // The list (274 x 447) opens while the help (295 x 370) is already open:
+  // it covers neither the help nor the main window.
+  void besideTheOtherDialog_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("other");
+    QTest::addColumn<QPoint>("expected");  // (-1, -1): no room, over the main window
+    QTest::newRow("right of the main window, the help on its left")
+        << QRect(0, 0, 1280, 1024) << QRect(0, 42, 46, 370) << QPoint(583, 42);
+    QTest::newRow("beside the help") << QRect(0, 0, 1280, 1024) << QRect(583, 42, 295, 370)
+                                     << QPoint(878, 42);
+    QTest::newRow("below the help") << QRect(0, 0, 1000, 1024) << QRect(583, 42, 295, 370)
+                                    << QPoint(583, 412);
+    QTest::newRow("below the help moved to the right")
+        << QRect(0, 0, 1000, 1024) << QRect(700, 100, 295, 370) << QPoint(700, 470);
+    QTest::newRow("help moved away: right of the main window")
+        << QRect(0, 0, 1280, 1024) << QRect(985, 600, 295, 370) << QPoint(583, 42);
+    QTest::newRow("1024 x 768: no room") << QRect(0, 0, 1024, 768) << QRect(583, 42, 295, 370)
+                                         << QPoint(-1, -1);
+  }
+  void besideTheOtherDialog() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, other);
+    QFETCH(QPoint, expected);
+    const QRect main(46, 42, 537, 590);
+    const auto at = besideMainWindow(main, QSize(274, 447), available, other);
+    QCOMPARE(at.value_or(QPoint(-1, -1)), expected);
+    if (at) {
+      const QRect place(*at, QSize(274, 447));
+      QVERIFY(!place.intersects(main) && !place.intersects(other) && available.contains(place));
+    }
   }
 
   // The main window is 535 x 575 (its menu bar 18 high), the help window
@@ -190,33 +193,33 @@ class ScreenTest : public QObject {
     ProgramValues values;
     SplitMix64 random(42);
     ManualClock clock;
-    Form1 form(values, random, clock);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(onScreen(&form));
-    const qreal factor = form.centralWidget()->height() / 557.0;
+    MainWindow mainWindow(values, random, clock);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(onScreen(&mainWindow));
+    const qreal factor = mainWindow.centralWidget()->height() / 557.0;
     QVERIFY2(factor < 0.6 && factor > 0.5, qPrintable(QString::number(factor)));
-    QVERIFY(near(form.centralWidget()->geometry().translated(0, -form.centralWidget()->y()),
+    QVERIFY(near(mainWindow.centralWidget()->geometry().translated(0, -mainWindow.centralWidget()->y()),
                  QRect(0, 0, 535, 557), factor));
     // The blocks keep their grid, edge to edge, inside the client area.
     for (int i = 0; i < kBlockCount; ++i) {
-      const QRect block = form.block(i)->geometry();
+      const QRect block = mainWindow.block(i)->geometry();
       QVERIFY(near(block, QRect(8 + 130 * (i / 15), 512 - 33 * (i % 15), 130, 33), factor));
-      if (i % 15 > 0) QCOMPARE(form.block(i - 1)->geometry().top(), block.bottom() + 1);
-      if (i >= 15) QCOMPARE(form.block(i - 15)->geometry().right() + 1, block.left());
+      if (i % 15 > 0) QCOMPARE(mainWindow.block(i - 1)->geometry().top(), block.bottom() + 1);
+      if (i >= 15) QCOMPARE(mainWindow.block(i - 15)->geometry().right() + 1, block.left());
     }
-    const qreal points = form.block(0)->font().pointSizeF();
+    const qreal points = mainWindow.block(0)->font().pointSizeF();
     QVERIFY(points <= 14.25 * factor && points > 14.25 * factor - 0.25);
 
     // Deals of every form at the highest level, and the longest captions of
     // the command buttons.
-    form.findChild<QAction*>(QStringLiteral("kyu_3"))->trigger();
+    mainWindow.findChild<QAction*>(QStringLiteral("kyu_3"))->trigger();
     for (int deal = 0; deal < 40; ++deal) {
-      form.findChild<QAction*>(QStringLiteral("en_%1").arg(deal % kFormCount))->trigger();
-      for (QPushButton* button : form.centralWidget()->findChildren<QPushButton*>())
+      mainWindow.findChild<QAction*>(QStringLiteral("en_%1").arg(deal % kFormCount))->trigger();
+      for (QPushButton* button : mainWindow.centralWidget()->findChildren<QPushButton*>())
         QVERIFY2(captionFits(button), qPrintable(button->text()));
     }
-    QVERIFY(form.grab().save(QStringLiteral("form1-small-screen.png")));
+    QVERIFY(mainWindow.grab().save(QStringLiteral("form1-small-screen.png")));
   }
 
   // The list and the help shrink by factors of their own and open over the
@@ -226,13 +229,13 @@ class ScreenTest : public QObject {
     ProgramValues values;
     SplitMix64 random(1);
     ManualClock clock;
-    Form1 form(values, random, clock);
-    form.setRecordDirectories(dir.path(), dir.filePath(QStringLiteral("fallback")));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MainWindow mainWindow(values, random, clock);
+    mainWindow.setRecordDirectories(dir.path(), dir.filePath(QStringLiteral("fallback")));
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-    form.findChild<QAction*>(QStringLiteral("m1c"))->trigger();
-    auto* list = form.findChild<Form3*>();
+    mainWindow.findChild<QAction*>(QStringLiteral("m1c"))->trigger();
+    auto* list = mainWindow.findChild<ScoreList*>();
     QVERIFY(list);
     QVERIFY(QTest::qWaitForWindowExposed(list));
     QVERIFY(list->height() < 418 && list->height() > 300);
@@ -244,8 +247,8 @@ class ScreenTest : public QObject {
       QVERIFY2(captionFits(button), qPrintable(button->text()));
     list->close();
 
-    form.findChild<QAction*>(QStringLiteral("m5c"))->trigger();
-    auto* help = form.findChild<Form2*>();
+    mainWindow.findChild<QAction*>(QStringLiteral("m5c"))->trigger();
+    auto* help = mainWindow.findChild<HelpWindow*>();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
     QVERIFY(help->height() < 346 && help->height() > 250);
@@ -257,8 +260,8 @@ class ScreenTest : public QObject {
     const int designWidths[] = {258, 257, 257};
     for (int i = 0; i < 3; ++i) {
       auto* paragraph = help->findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 2));
-      QVERIFY(lineCount(paragraph->text(), paragraph->font(), paragraph->width()) <=
-              lineCount(paragraph->text(), gothicFont(10.5), designWidths[i]));
+      QVERIFY(wrappedLines(paragraph->text(), paragraph->font(), paragraph->width()) <=
+              wrappedLines(paragraph->text(), gothicFont(10.5), designWidths[i]));
     }
     QVERIFY(help->grab().save(QStringLiteral("form2-small-screen.png")));
   }
@@ -266,15 +269,8 @@ class ScreenTest : public QObject {
 
 // The screen is set up before the application starts, as the platform reads it then.
 int main(int argc, char* argv[]) {
-  QTemporaryDir dir;
-  const QString config = dir.filePath(QStringLiteral("screens.json"));
-  QFile file(config);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0,
-                                  "width": 800, "height": 480}]})") < 0)
-    qFatal("cannot write %s", qPrintable(config));
-  file.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+  QTemporaryDir dir(QStringLiteral("screen_test-XXXXXX"));  // here: see useScreenOfItsOwn
+  useScreenOfItsOwn(dir, 800, 480);
   qputenv("QT_SCALE_FACTOR", "1.5");
   QApplication app(argc, argv);
   ScreenTest test;

@@ -3,6 +3,7 @@
 
 #include "game/pairs.h"
 #include "windows/spokenWords.h"
+#include "windows/timeText.h"
 
 using namespace polkano;
 
@@ -26,19 +27,22 @@ class SpokenTest : public QObject {
     QTest::newRow("(x+a)(x+b)") << QStringLiteral("(x+3)(x-5)\u3000")
                                 << QStringLiteral("かっこ x プラス 3 かっことじ かっこ x マイナス 5 かっことじ");
     QTest::newRow("(x+a)(x+b) expanded") << QStringLiteral("x~-2x-15")
-                                         << QStringLiteral("x の2乗 マイナス 2x マイナス 15");
+                                         << QStringLiteral("x 2乗 マイナス 2x マイナス 15");
     QTest::newRow("x term without a number") << QStringLiteral("x~+x-2")
-                                             << QStringLiteral("x の2乗 プラス x マイナス 2");
+                                             << QStringLiteral("x 2乗 プラス x マイナス 2");
     QTest::newRow("two digits") << QStringLiteral("x~+11x+30")
-                                << QStringLiteral("x の2乗 プラス 11x プラス 30");
+                                << QStringLiteral("x 2乗 プラス 11x プラス 30");
     QTest::newRow("(a+b)~") << QStringLiteral("(x-3)~\u3000")
-                            << QStringLiteral("かっこ x マイナス 3 かっことじ の2乗");
+                            << QStringLiteral("かっこ x マイナス 3 かっことじ 2乗");
     QTest::newRow("(a+b)~ expanded") << QStringLiteral("x~+2x+1")
-                                     << QStringLiteral("x の2乗 プラス 2x プラス 1");
+                                     << QStringLiteral("x 2乗 プラス 2x プラス 1");
     QTest::newRow("(a+b)(a-b)") << QStringLiteral("(x-15)(x+15)\u3000")
                                 << QStringLiteral("かっこ x マイナス 15 かっことじ かっこ x プラス 15 かっことじ");
     QTest::newRow("(a+b)(a-b) expanded") << QStringLiteral("x~-225")
-                                         << QStringLiteral("x の2乗 マイナス 225");
+                                         << QStringLiteral("x 2乗 マイナス 225");
+    QTest::newRow("a form named in words") << QStringLiteral("すべて") << QStringLiteral("すべて");
+    QTest::newRow("a form of letters") << QStringLiteral("(a+b)~(a-b)~")
+                                       << QStringLiteral("かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗");
     QTest::newRow("a numbered button before the deal") << QStringLiteral(" 17") << QStringLiteral("17");
   }
   void expressions() {
@@ -67,6 +71,20 @@ class SpokenTest : public QObject {
           }
   }
 
+  // The clock's and the lists' "h:mm:ss": hours without a leading zero.
+  void timeTexts() {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0:00:00"},   {65, "0:01:05"},     {754, "0:12:34"},     {3599, "0:59:59"},
+        {3600, "1:00:00"}, {3725, "1:02:05"},  {32767, "9:06:07"},   {36000, "10:00:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+      QCOMPARE(QString::fromStdU32String(timeText(seconds)), QString::fromLatin1(text));
+    const HoursMinutesSeconds hms = splitSeconds(3725);
+    QCOMPARE(hms.hours, 1);
+    QCOMPARE(hms.minutes, 2);
+    QCOMPARE(hms.seconds, 5);
+  }
+
   void placesAndTimes() {
     QCOMPARE(placeWords(0, 2), QStringLiteral("1列目 3段目"));
     QCOMPARE(placeWordsOfBlock(59), QStringLiteral("4列目 15段目"));
@@ -76,6 +94,7 @@ class SpokenTest : public QObject {
     QCOMPARE(spokenTime(65), QStringLiteral("1分5秒"));
     QCOMPARE(spokenTime(3600), QStringLiteral("1時間0分0秒"));
     QCOMPARE(spokenTime(3665), QStringLiteral("1時間1分5秒"));
+    QCOMPARE(spokenTime(40000), QStringLiteral("11時間6分40秒"));  // longer than any record
   }
 };
 

@@ -81,7 +81,7 @@ void Soak::press() {
   expect(after == expected, QStringLiteral("removing %1 and %2 from %3 gave %4, expected %5")
                                 .arg(first)
                                 .arg(index)
-                                .arg(describe(before), describe(after), describe(expected)));
+                                .arg(describePosition(before), describePosition(after), describePosition(expected)));
   if (way >= 3) {
     expect(form_.focusWidget() == startButton_,
            QStringLiteral("the focus is not on the start button after a mouse removal"));
@@ -99,6 +99,8 @@ void Soak::press() {
     ++deadEnds_;
     expectedSeen_ << QStringLiteral("ダメ");
     clockRuns_ = false;
+    // It stands at its last tick, which may have come while the box was open.
+    clockMayShow_ = sinceDeal();
     expect(g.hint().b == kNoBlock, QStringLiteral("a hint pair is kept at a dead end"));
     expect(g.moveNo() == moveBefore + 1, QStringLiteral("moveNo did not go up at a dead end"));
   } else {
@@ -106,7 +108,7 @@ void Soak::press() {
            QStringLiteral("the hint pair %1, %2 cannot be removed from %3")
                .arg(g.hint().a)
                .arg(g.hint().b)
-               .arg(describe(expected)));
+               .arg(describePosition(expected)));
     expect(g.moveNo() == moveBefore + 1, QStringLiteral("moveNo did not go up after a removal"));
   }
 }
@@ -119,13 +121,7 @@ void Soak::won(int16_t moveBefore) {
   beforeRemovals_.clear();
   expect(g.moveNo() == 1,
          QStringLiteral("moveNo is %1 after a win (was %2)").arg(g.moveNo()).arg(moveBefore));
-  const double elapsed = std::nearbyint(clock_.now - std::nearbyint(dealTime_));
-  const auto time = static_cast<int16_t>(std::clamp(elapsed, 0.0, 32767.0));
-  expect(values_.newTime == (level == 1 ? 0 : time),
-         QStringLiteral("newTime %1 after a win at level %2, expected %3")
-             .arg(values_.newTime)
-             .arg(level)
-             .arg(level == 1 ? 0 : time));
+  clockShows_ = sinceDeal();  // its last reading, the time won
   expectedSeen_ << QStringLiteral("いい");
   if (level == 1) return;
   expectedSeen_ << QStringLiteral("list");

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <cmath>
 
-#include "shared/timeText.h"
 #include "windows/blockButton.h"
 
 namespace polkano::soak {
@@ -50,17 +49,24 @@ void Soak::checkClock() {
   const Game& g = game();
   expect(clockTimer_->isActive() == clockRuns_ && g.clockRunning() == clockRuns_,
          QStringLiteral("clock running: %1, expected %2").arg(clockTimer_->isActive()).arg(clockRuns_));
+  const QString clock = clockButton_->text();
+  if (!g.dealt())
+    return expect(clock == QStringLiteral("Time:  0:00:00"),
+                  QStringLiteral("the clock reads %1 before the first deal").arg(clock));
   if (clockTimer_->isActive()) {
     expect(clockTimer_->interval() == kClockInterval, QStringLiteral("clock interval"));
     QMetaObject::invokeMethod(clockTimer_, "timeout");  // a tick now
-    const auto sinceDeal = static_cast<int32_t>(std::nearbyint(clock_.now - std::nearbyint(dealTime_)));
-    expect(g.elapsedSeconds() == sinceDeal,
-           QStringLiteral("%1 s elapsed, expected %2").arg(g.elapsedSeconds()).arg(sinceDeal));
+    clockShows_ = sinceDeal();
+    clockMayShow_.reset();
+  } else if (clockMayShow_ &&
+             clockButton_->text() == QStringLiteral("Time: ") + hoursMinutesSeconds(*clockMayShow_)) {
+    clockShows_ = *clockMayShow_;
   }
-  const QString clock = clockButton_->text();
-  expect(clock == QStringLiteral("Time: ") + QString::fromStdU32String(timeText(g.elapsedSeconds())) ||
-             (!g.dealt() && clock == QStringLiteral("Time:  0:00:00")),
-         QStringLiteral("the clock reads %1 at %2 s").arg(clock).arg(g.elapsedSeconds()));
+  clockMayShow_.reset();
+  expect(g.elapsedSeconds() == clockShows_,
+         QStringLiteral("%1 s elapsed, expected %2").arg(g.elapsedSeconds()).arg(clockShows_));
+  expect(clockButton_->text() == QStringLiteral("Time: ") + hoursMinutesSeconds(clockShows_),
+         QStringLiteral("the clock reads %1, expected %2 s").arg(clockButton_->text()).arg(clockShows_));
 }
 
 void Soak::checkButtons() {
@@ -98,12 +104,17 @@ void Soak::checkRecordFile() {
   if (bytes.isEmpty()) return;  // created by the first opening, not saved yet
   if (bytes.size() != kRecordCount * kRecordSize)
     return expect(false, QStringLiteral("the record file has %1 bytes").arg(bytes.size()));
-  if (bytes == clearedFile()) return;
-  for (int s = 0; s < kRecordCount; ++s) {
+  // A save writes only its category: a time of 0 (left by clearing, or the
+  // zero bytes a short file was extended with) stays, and reads as a free place.
+  auto timeAt = [&](int s) {
     const int16_t t = storedTime(bytes, s);
+    return t == 0 ? kFreeTime : t;
+  };
+  for (int s = 0; s < kRecordCount; ++s) {
+    const int16_t t = timeAt(s);
     expect(t >= 1 && t <= kFreeTime, QStringLiteral("record %1 holds time %2").arg(s + 1).arg(t));
     if (s % 5 != 0)
-      expect(storedTime(bytes, s - 1) <= t,
+      expect(timeAt(s - 1) <= t,
              QStringLiteral("record %1 is better than the one above").arg(s + 1));
   }
 }

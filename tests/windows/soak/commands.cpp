@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "windows/form2.h"
+#include "windows/helpWindow.h"
 
 namespace polkano::soak {
 
@@ -36,7 +36,7 @@ void Soak::dealt() {
   std::array<int, 2 * kMaxRows + 1> count{};
   for (const auto& col : dealtPosition_) {
     expect(static_cast<int>(col.size()) == rows, QStringLiteral("a dealt column is not full"));
-    for (const Cell& cell : col)
+    for (const auto& cell : col)
       if (std::abs(cell.code) >= 1 && std::abs(cell.code) <= rows)
         ++count[static_cast<size_t>(cell.code + kMaxRows)];
   }
@@ -44,8 +44,7 @@ void Soak::dealt() {
     expect(count[static_cast<size_t>(kMaxRows + j)] == 2 &&
                count[static_cast<size_t>(kMaxRows - j)] == 2,
            QStringLiteral("pair %1 is not dealt twice in each form").arg(j));
-  expect(g.moveNo() == 1 && values_.searchUsed == 0,
-         QStringLiteral("a deal left moveNo or searchUsed"));
+  expect(g.moveNo() == 1 && !g.hintUsed(), QStringLiteral("a deal left moveNo or the hint used"));
   expect(formButton_->text() == QString::fromStdU32String(formLabel(values_.exprForm)),
          QStringLiteral("Command3 does not name the dealt form"));
 }
@@ -76,7 +75,7 @@ void Soak::undo() {
   const Blocks after = blocksOf(game());
   expect(after == beforeRemovals_.back(),
          QStringLiteral("undo gave %1, expected %2")
-             .arg(describe(after), describe(beforeRemovals_.back())));
+             .arg(describePosition(after), describePosition(beforeRemovals_.back())));
   beforeRemovals_.pop_back();
   expect(game().hint().b == kNoBlock, QStringLiteral("a hint pair is kept after undo"));
   hintShown_ = false;
@@ -103,7 +102,7 @@ void Soak::hint(bool fromButton) {
   hintUsed_ = true;
   hintA_ = g.hint().a;
   hintB_ = g.hint().b;
-  expect(values_.searchUsed == 1, QStringLiteral("the hint did not set searchUsed"));
+  expect(g.hintUsed(), QStringLiteral("the hint did not mark the game"));
   expect(removable(blocksOf(g), hintA_, hintB_),
          QStringLiteral("the hint shows a pair that cannot go"));
 }
@@ -129,7 +128,7 @@ void Soak::chooseForm() {
 }
 
 void Soak::listFrom(bool clock) {
-  const QList<Form3*> open = openLists();
+  const QList<ScoreList*> open = openLists();
   log(clock ? QStringLiteral("Command4 (list)") : QStringLiteral("一覧"));
   if (clock) {
     QTest::mouseClick(clockButton_, Qt::LeftButton);
@@ -137,16 +136,19 @@ void Soak::listFrom(bool clock) {
     openMenu("m1");
     item(QStringLiteral("m1c"))->trigger();
   }
-  const QList<Form3*> now = openLists();
+  const QList<ScoreList*> now = openLists();
   expect(now.size() == 1 && !now[0]->isModal(), QStringLiteral("not one modeless list open"));
   if (!open.isEmpty()) expect(now == open, QStringLiteral("an open list was loaded again"));
-  expect(values_.newTime == 0, QStringLiteral("the list opened to look has a new time"));
-  if (!now.isEmpty())
+  if (!now.isEmpty()) {
     expect(!now[0]->entrySlot(), QStringLiteral("the list opened to look took an entry"));
+    auto* jikan9 = now[0]->findChild<QLabel*>(QStringLiteral("jikan9"));
+    expect(jikan9 && jikan9->text() == QStringLiteral("0:00:00"),
+           QStringLiteral("the list opened to look shows a time won"));
+  }
 }
 
 void Soak::closeList() {
-  const QList<Form3*> open = openLists();
+  const QList<ScoreList*> open = openLists();
   if (open.isEmpty()) return press();
   static const ListAnswer ways[] = {ListAnswer::Back,        ListAnswer::Back,
                                     ListAnswer::CloseBox,    ListAnswer::CloseBox,
@@ -157,7 +159,7 @@ void Soak::closeList() {
     expectedSeen_ << QStringLiteral("確認");
   leaveList(open[0], way, QString());
   settle();
-  expect(form_.findChildren<Form3*>().isEmpty(),
+  expect(form_.findChildren<ScoreList*>().isEmpty(),
          QStringLiteral("the list is still there after leaving it"));
   expectFile({way, std::nullopt, 0, 0, QString()});
 }
@@ -166,12 +168,12 @@ void Soak::openHelp() {
   log(QStringLiteral("説明"));
   openMenu("m5");
   item(QStringLiteral("m5c"))->trigger();
-  const auto helps = form_.findChildren<Form2*>();
+  const auto helps = form_.findChildren<HelpWindow*>();
   expect(helps.size() == 1 && helps[0]->isVisible(), QStringLiteral("not one help window shown"));
 }
 
 void Soak::closeHelp() {
-  const auto helps = form_.findChildren<Form2*>();
+  const auto helps = form_.findChildren<HelpWindow*>();
   if (helps.isEmpty() || !helps[0]->isVisible()) return press();
   if (chance(0.5)) {
     log(QStringLiteral("help: 戻る"));
@@ -182,7 +184,7 @@ void Soak::closeHelp() {
     helps[0]->close();
   }
   settle();
-  for (Form2* help : form_.findChildren<Form2*>())
+  for (HelpWindow* help : form_.findChildren<HelpWindow*>())
     expect(!help->isVisible(), QStringLiteral("the help window is still shown"));
 }
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "windows/form3.h"
+#include "windows/scoreList.h"
 
 namespace polkano::soak {
 
@@ -22,7 +22,7 @@ class ModalAnswerer : public QObject {
   }
 
   std::function<void(QMessageBox*)> onBox;  // looks at a box before it is answered
-  std::function<void(Form3*)> onList;       // answers a modal score list
+  std::function<void(ScoreList*)> onList;       // answers a modal score list
   bool confirmClear = false;
   QStringList seen;  // box titles; "list" for a modal score list
 
@@ -55,7 +55,7 @@ class ModalAnswerer : public QObject {
         QTest::mouseClick(button, Qt::LeftButton);
       else
         box->reject();
-    } else if (auto* list = qobject_cast<Form3*>(w)) {
+    } else if (auto* list = qobject_cast<ScoreList*>(w)) {
       seen << QStringLiteral("list");
       onList(list);
     } else {

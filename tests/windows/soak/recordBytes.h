@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shared/programValues.h"
+#include "catalogue/runValues.h"
 
 namespace polkano::soak {
 
@@ -37,9 +37,11 @@ inline bool isAscii(const QString& s) {
   return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() < 0x80; });
 }
 
-// The file after a save of newTime with the typed name at slot: every record
-// written, free times as 3600, the category's places from slot on moved down
-// by one. The name field of a name that is not ASCII is taken as written.
+// The file after a save of newTime with the typed name at slot: the five
+// records of the category written, free times as 3600, its places from slot
+// on moved down by one; every other record as it was (zero bytes where the
+// file was short). The name field of a name that is not ASCII is taken as
+// written.
 inline QByteArray savedFile(const QByteArray& before, int category, int16_t newTime, int slot,
                      const QString& name, const QByteArray& after) {
   std::array<int16_t, kRecordCount> times{};
@@ -56,14 +58,18 @@ inline QByteArray savedFile(const QByteArray& before, int category, int16_t newT
   times[static_cast<size_t>(slot)] = newTime;
   names[static_cast<size_t>(slot)] =
       isAscii(name) ? name.left(10).toLatin1().leftJustified(10, ' ') : nameField(after, slot);
-  QByteArray out;
-  for (int s = 0; s < kRecordCount; ++s) {
+  QByteArray out = before.first(std::min<qsizetype>(before.size(), kRecordCount * kRecordSize));
+  out.append(kRecordCount * kRecordSize - out.size(), '\0');
+  out.truncate(category * 5 * kRecordSize);
+  const QByteArray rest = before.mid((category + 1) * 5 * kRecordSize).leftJustified(
+      (kRecordCount - (category + 1) * 5) * kRecordSize, '\0', true);
+  for (int s = category * 5; s < category * 5 + 5; ++s) {
     const auto t = static_cast<uint16_t>(times[static_cast<size_t>(s)]);
     out += names[static_cast<size_t>(s)];
     out += static_cast<char>(t & 0xff);
     out += static_cast<char>(t >> 8);
   }
-  return out;
+  return out + rest;
 }
 
 }  // namespace polkano::soak

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "shared/timeText.h"
+#include <cmath>
 
 namespace polkano::soak {
 
@@ -27,30 +27,37 @@ void Soak::lookAtBox(QMessageBox* box) {
   }
 }
 
+int32_t Soak::sinceDeal() const {
+  return static_cast<int32_t>(std::nearbyint(clock_.now - std::nearbyint(dealTime_)));
+}
+
+int16_t Soak::timeWon() const { return static_cast<int16_t>(std::clamp(sinceDeal(), 0, 32767)); }
+
 std::optional<int> Soak::expectedEntry(int category) const {
-  if (hintUsed_ || values_.newTime == 0) return std::nullopt;
+  const int16_t time = timeWon();
+  if (hintUsed_ || time == 0) return std::nullopt;
   for (int slot = category * 5; slot < category * 5 + 5; ++slot) {
     const int16_t t = storedTime(fileBefore_, slot);
-    if ((t == 0 ? kFreeTime : t) >= values_.newTime) return slot;
+    if ((t == 0 ? kFreeTime : t) >= time) return slot;
   }
   return std::nullopt;
 }
 
-void Soak::answerList(Form3* list) {
+void Soak::answerList(ScoreList* list) {
   ++listsAnswered_;
   const int category = (values_.level - 2) * 5 + values_.exprForm;
   const std::optional<int> entry = list->entrySlot();
   expect(list->isModal(), QStringLiteral("the list after a win is not modal"));
   expect(entry == expectedEntry(category),
          QStringLiteral("time %1 took slot %2 in category %3, expected %4 (hint used: %5)")
-             .arg(values_.newTime)
+             .arg(timeWon())
              .arg(entry ? *entry : -1)
              .arg(category)
              .arg(expectedEntry(category).value_or(-1))
              .arg(hintUsed_));
   auto* jikan9 = list->findChild<QLabel*>(QStringLiteral("jikan9"));
-  expect(jikan9 && jikan9->text() == QString::fromStdU32String(timeText(values_.newTime)),
-         QStringLiteral("the list shows another time than the one won"));
+  expect(jikan9 && jikan9->text() == hoursMinutesSeconds(timeWon()),
+         QStringLiteral("the list shows %1, not the time won").arg(jikan9 ? jikan9->text() : QString()));
   auto* box = list->findChild<QLineEdit*>(QStringLiteral("Text1"));
   expect(box && box->isVisible() == entry.has_value(),
          QStringLiteral("the name box is shown exactly for a new entry"));
@@ -69,17 +76,17 @@ void Soak::answerList(Form3* list) {
     answer = ListAnswer::Back;  // no name box to type into
   const QString name = kNames[below(static_cast<int>(std::size(kNames)))];
   log(QStringLiteral("score list after the win (time %1, entry %2): %3 %4")
-          .arg(values_.newTime)
+          .arg(timeWon())
           .arg(entry ? *entry : -1)
           .arg(QString::fromUtf8(answerName(answer)))
           .arg(answer == ListAnswer::NameEnter || answer == ListAnswer::NameBack
                    ? QLatin1Char('"') + name + QLatin1Char('"')
                    : QString()));
-  answers_.push_back({answer, entry, values_.newTime, category, name});
+  answers_.push_back({answer, entry, timeWon(), category, name});
   leaveList(list, answer, name);
 }
 
-void Soak::leaveList(Form3* list, ListAnswer answer, const QString& name) {
+void Soak::leaveList(ScoreList* list, ListAnswer answer, const QString& name) {
   auto* box = list->findChild<QLineEdit*>(QStringLiteral("Text1"));
   auto* back = list->findChild<QPushButton*>(QStringLiteral("Command1"));
   auto* clear = list->findChild<QPushButton*>(QStringLiteral("Command2"));

@@ -27,7 +27,7 @@
 #include "../player.h"
 #include "recordBytes.h"
 #include "rules.h"
-#include "windows/form1.h"
+#include "windows/mainWindow.h"
 
 namespace polkano::soak {
 
@@ -39,8 +39,13 @@ using testing::removablePairs;
 
 constexpr int kDefaultSteps = 4000;  // steps of one seed unless SOAK_STEPS says otherwise
 
-inline QString describe(const Blocks& blocks) {
+inline QString describePosition(const Blocks& blocks) {
   return QString::fromStdString(testing::describe(blocks));
+}
+
+// "h:mm:ss", written here apart from the program's own time text.
+inline QString hoursMinutesSeconds(int32_t s) {
+  return QString::asprintf("%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
 }
 
 class Soak {
@@ -58,7 +63,7 @@ class Soak {
     clockButton_ = control<QPushButton>(client_, "Command4");
     clockTimer_ = form_.findChild<QTimer*>(QStringLiteral("Timer1"));
     modals_.onBox = [this](QMessageBox* box) { lookAtBox(box); };
-    modals_.onList = [this](Form3* list) { answerList(list); };
+    modals_.onList = [this](ScoreList* list) { answerList(list); };
   }
 
   // Runs the steps; returns the first fault found, with what led to it.
@@ -97,9 +102,9 @@ class Soak {
     QFile f(recordPath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  QList<Form3*> openLists() const {
-    QList<Form3*> out;
-    for (Form3* list : form_.findChildren<Form3*>())
+  QList<ScoreList*> openLists() const {
+    QList<ScoreList*> out;
+    for (ScoreList* list : form_.findChildren<ScoreList*>())
       if (list->isVisible()) out << list;
     return out;
   }
@@ -131,10 +136,13 @@ class Soak {
     QString name;
   };
 
+  // The seconds since the deal by the test's clock, and as a win records them.
+  int32_t sinceDeal() const;
+  int16_t timeWon() const;
   // Where the time just won must enter the top five of the file as it was.
   std::optional<int> expectedEntry(int category) const;
-  void answerList(Form3* list);
-  void leaveList(Form3* list, ListAnswer answer, const QString& name);
+  void answerList(ScoreList* list);
+  void leaveList(ScoreList* list, ListAnswer answer, const QString& name);
 
   // What the file must hold after the list was left that way.
   void expectFile(const Answered& a);
@@ -179,7 +187,7 @@ class Soak {
   ProgramValues values_;
   SplitMix64 gameRandom_;
   ManualClock clock_;
-  Form1 form_;
+  MainWindow form_;
   SplitMix64 player_;
   ModalAnswerer modals_;
   QWidget* client_ = nullptr;
@@ -197,6 +205,8 @@ class Soak {
   int hintA_ = 0, hintB_ = 0;
   bool hintUsed_ = false;  // in this deal, across restart and undo
   double dealTime_ = 0;
+  int32_t clockShows_ = 0;               // the seconds the clock button must show
+  std::optional<int32_t> clockMayShow_;  // or these, after a dead end
   Blocks dealtPosition_;
   std::vector<Blocks> beforeRemovals_;  // what each undo must bring back
   QStringList expectedSeen_;

@@ -1,4 +1,4 @@
-#include "windows/qtTexts.h"
+#include "windows/qtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -9,8 +9,11 @@ namespace polkano {
 bool installQtTexts() {
   // Lives as long as the application that uses it.
   auto* translator = new QTranslator(QCoreApplication::instance());
+  // Qt's installed translations, else the copy a program without them
+  // carries inside.
   if (!translator->load(QStringLiteral("qtbase_ja"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      !translator->load(QStringLiteral("qtbase_ja"), QStringLiteral(":/translations"))) {
     delete translator;
     return false;
   }

@@ -7,7 +7,7 @@
 
 #include "records/ranking.h"
 #include "records/recordFile.h"
-#include "shared/programValues.h"
+#include "catalogue/runValues.h"
 #include "windows/twips.h"
 
 class QLabel;
@@ -19,18 +19,24 @@ namespace polkano {
 // The score list: the top five of the selected level and form from the
 // record file, the player's own three best times of this run and the time of
 // the game just won, with a name box when that time made the top five.
-// All its work is done while it loads; it is destroyed when it closes.
-class Form3 final : public QWidget {
+// Opened on a win it takes that game; opened to look it has none. All its
+// work is done while it loads; it is destroyed when it closes.
+class ScoreList final : public QWidget {
   Q_OBJECT
  public:
-  Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWidget* parent = nullptr);
-  ~Form3() override;
+  ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFile,
+        std::optional<WonGame> win = std::nullopt, QWidget* parent = nullptr);
+  ~ScoreList() override;
 
   // The slot the new time took at this opening, if it made the top five.
   std::optional<int> entrySlot() const { return entrySlot_; }
 
+ signals:
+  // What the list did as it closes (a name kept, the records cleared), for
+  // a screen reader to hear where the focus goes next.
+  void closedWithNote(const QString& note);
+
  protected:
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -42,15 +48,19 @@ class Form3 final : public QWidget {
   void showPrompt();
   void showTopFive(const RecordSlots& records);
   void showOwnBest();
-  void describeForScreenReader();
+  void describeForScreenReader(const RecordSlots& records);
+  RecordSlot shownSlot(const RecordSlots& records, int rank) const;  // a row of the top five
+  int16_t ownBestShown(int rank) const;
   bool isRanked() const;  // the level keeps records (not the practice level)
   bool asksName() const;  // the new time entered a file that can be written
+  int16_t thisTime() const;  // the time won, as kept; 0 for a list opened to look
   void back();
   void clear();
   void warn(const QString& text);
 
   ProgramValues& values_;
   std::unique_ptr<RecordFile> recordFile_;
+  std::optional<WonGame> win_;
   WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
   int category_ = 0;
   std::optional<int> entrySlot_;

@@ -12,7 +12,8 @@
 #include "position.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
+#include "windows/mainWindow.h"
+#include "windows/screenReader.h"
 
 using namespace polkano;
 
@@ -20,24 +21,24 @@ namespace {
 
 // A main window with its own values, a seeded generator and a hand-set clock.
 struct Window {
-  explicit Window(uint64_t seed = 1) : random(seed), form(values, random, clock) {
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+  explicit Window(uint64_t seed = 1) : random(seed), mainWindow(values, random, clock) {
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
   }
   template <typename T>
   T* find(const QString& name) {
-    T* child = form.findChild<T*>(name);
+    T* child = mainWindow.findChild<T*>(name);
     if (!child) qFatal("no control named %s", qPrintable(name));
     return child;
   }
   QPushButton* button(const char* name) { return find<QPushButton>(QString::fromLatin1(name)); }
   QAction* item(const QString& name) { return find<QAction>(name); }
-  BlockButton* suu(int index) { return form.block(index); }
+  BlockButton* suu(int index) { return mainWindow.block(index); }
   QTimer* timer() { return find<QTimer>(QStringLiteral("Timer1")); }
   // Opens a top-level menu as a player would, so its enabling rules run.
   void openMenu(const char* name) {
     QMenu* menu = find<QMenu>(QString::fromLatin1(name));
-    menu->popup(form.mapToGlobal(QPoint(0, 0)));
+    menu->popup(mainWindow.mapToGlobal(QPoint(0, 0)));
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
   }
@@ -49,14 +50,14 @@ struct Window {
   // one string per column (codes from row 0 up).
   void setUp(int level, const std::vector<std::string_view>& columns) {
     item(QStringLiteral("kyu_%1").arg(level - 1))->trigger();
-    if (!form.game().dealt()) button("Command1")->click();
-    QVERIFY(form.game().setUp(testing::position(rowCountForLevel(level), columns)));
+    if (!mainWindow.game().dealt()) button("Command1")->click();
+    QVERIFY(mainWindow.game().setUp(testing::position(rowCountForLevel(level), columns)));
   }
 
   ProgramValues values;
   SplitMix64 random;
   ManualClock clock;
-  Form1 form;
+  MainWindow mainWindow;
 };
 
 QString accessible(QWidget* widget, QAccessible::Text what) {
@@ -67,31 +68,33 @@ QString accessible(QWidget* widget, QAccessible::Text what) {
 // What a screen reader reads when the focus has settled: the focused
 // widget's name and description (a step of the focus away and back first).
 QString heard(Window& w) {
-  QWidget* silent = w.form.findChild<QWidget*>(QStringLiteral("silentStep"));
+  QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
   QTest::qWait(1);
-  if (!QTest::qWaitFor([&] { return w.form.focusWidget() != silent; }, 2000))
+  // A screen reader asks for the description of what took the focus.
+  if (w.mainWindow.focusWidget() == silent) accessible(silent, QAccessible::Description);
+  if (!QTest::qWaitFor([&] { return w.mainWindow.focusWidget() != silent; }, 2000))
     return QStringLiteral("<the focus stayed away>");
-  QWidget* here = w.form.focusWidget();
+  QWidget* here = w.mainWindow.focusWidget();
   return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') +
          accessible(here, QAccessible::Description);
 }
 
 }  // namespace
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { installFonts(); }
 
   void startState() {
     Window w;
-    QVERIFY(w.form.windowTitle().startsWith(QStringLiteral("ポルカノ　展開・因数分解(")));
-    QVERIFY(w.form.windowTitle().endsWith(QLatin1Char(')')));
-    QWidget* client = w.form.centralWidget();
+    QVERIFY(w.mainWindow.windowTitle().startsWith(QStringLiteral("ポルカノ　展開・因数分解(")));
+    QVERIFY(w.mainWindow.windowTitle().endsWith(QLatin1Char(')')));
+    QWidget* client = w.mainWindow.centralWidget();
     QCOMPARE(client->size(), QSize(535, 557));
     QCOMPARE(client->palette().color(QPalette::Window), QColor(0, 128, 0));
-    QCOMPARE(w.form.size(), w.form.minimumSize());
-    QCOMPARE(w.form.size(), w.form.maximumSize());
+    QCOMPARE(w.mainWindow.size(), w.mainWindow.minimumSize());
+    QCOMPARE(w.mainWindow.size(), w.mainWindow.maximumSize());
 
     const struct {
       const char* name;
@@ -150,7 +153,7 @@ class Form1Test : public QObject {
         QStringLiteral("ヘルプ|サーチ|１つ前|-|説明"),
     };
     QStringList seen;
-    for (QAction* top : w.form.menuBar()->actions()) {
+    for (QAction* top : w.mainWindow.menuBar()->actions()) {
       QStringList parts = {top->text()};
       for (QAction* a : top->menu()->actions()) parts << (a->isSeparator() ? "-" : a->text());
       seen << parts.join(QLatin1Char('|'));
@@ -167,7 +170,7 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("fires");
     const QKeySequence deal(Qt::CTRL | Qt::Key_N), restart(Qt::Key_F5), undo(Qt::CTRL | Qt::Key_Z),
-        hint(Qt::Key_H), list(Qt::CTRL | Qt::Key_H), help(Qt::Key_F1), quit(Qt::CTRL | Qt::Key_Q);
+        hint(Qt::CTRL | Qt::Key_F), list(Qt::CTRL | Qt::Key_H), help(Qt::Key_F1), quit(Qt::CTRL | Qt::Key_Q);
     QTest::newRow("開始 before a deal") << "m1a" << deal << "fresh" << true;
     QTest::newRow("再開 right after a deal") << "m1b" << restart << "dealt" << false;
     QTest::newRow("再開 after a removal") << "m1b" << restart << "removed" << true;
@@ -185,8 +188,8 @@ class Form1Test : public QObject {
     QFETCH(QString, state);
     QFETCH(bool, fires);
     Window w;
-    QApplication::setActiveWindow(&w.form);
-    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     QCOMPARE(w.item(item)->shortcut(), key);  // shown beside the caption
     auto openBothMenus = [&] {
       w.openMenu("m1");
@@ -204,10 +207,10 @@ class Form1Test : public QObject {
       w.pressBlock(0);
       w.pressBlock(15);
     }
-    const Game& game = w.form.game();
+    const Game& game = w.mainWindow.game();
     const int16_t moveBefore = game.moveNo();
     QSignalSpy triggered(w.item(item), &QAction::triggered);
-    QTest::keySequence(&w.form, key);
+    QTest::keySequence(&w.mainWindow, key);
     QCOMPARE(triggered.count(), fires ? 1 : 0);
     if (!fires) {
       QCOMPARE(game.moveNo(), moveBefore);
@@ -219,9 +222,9 @@ class Form1Test : public QObject {
     if (item == "m1b" || item == "m5b") QCOMPARE(game.moveNo(), 1);
     if (item == "m1b") QVERIFY(w.suu(0)->isVisible() && w.suu(15)->isVisible());
     if (item == "m5a") QVERIFY(w.suu(game.hint().a)->isUnderlined());
-    if (item == "m1c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
-    if (item == "m5c") QTRY_VERIFY(w.form.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
-    if (item == "m1d") QVERIFY(!w.form.isVisible());
+    if (item == "m1c") QTRY_VERIFY(w.mainWindow.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
+    if (item == "m5c") QTRY_VERIFY(w.mainWindow.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
+    if (item == "m1d") QVERIFY(!w.mainWindow.isVisible());
   }
 
   void levelSelection_data() {
@@ -269,10 +272,13 @@ class Form1Test : public QObject {
       for (int i = 0; i < kFormCount; ++i)
         QCOMPARE(w.item(QStringLiteral("en_%1").arg(i))->isChecked(), i == form);
       QCOMPARE(w.button("Command3")->text(), QString::fromStdU32String(formLabel(form)));
+      // Read in words: never the name of "~".
+      QVERIFY(!w.button("Command3")->accessibleName().contains(QLatin1Char('~')));
+      QVERIFY(!w.button("Command3")->accessibleName().isEmpty());
       QCOMPARE(w.values.exprForm, form);
       QVERIFY(w.timer()->isActive());
       // Every shown block carries its cell's text, bold exactly for expansions.
-      const Game& game = w.form.game();
+      const Game& game = w.mainWindow.game();
       for (int i = 0; i < kBlockCount; ++i) {
         if (rowOf(i) >= game.rowCount()) continue;
         const Cell& cell = game.cell(columnOf(i), rowOf(i));
@@ -296,6 +302,9 @@ class Form1Test : public QObject {
     w.button("Command1")->click();
     QPushButton* clockButton = w.button("Command4");
     QTRY_COMPARE(clockButton->text(), QStringLiteral("Time: 0:00:00"));
+    // The deal's own repaint is done before the ticks are watched (a loaded
+    // machine may leave it pending until now).
+    QCoreApplication::processEvents();
     struct PaintCounter : QObject {
       int paints = 0;
       bool eventFilter(QObject*, QEvent* e) override {
@@ -318,7 +327,7 @@ class Form1Test : public QObject {
     BoxAnswerer answerer;
     bool timerWasStopped = false;
     answerer.whileOpen = [&] { timerWasStopped = !w.timer()->isActive(); };
-    const Game& game = w.form.game();
+    const Game& game = w.mainWindow.game();
     Qt::MouseButton mouse = Qt::RightButton;
     for (int move = 0; move < 6; ++move) {
       const auto pair = game.searchPair();  // the pair the hint would show
@@ -337,7 +346,8 @@ class Form1Test : public QObject {
     QCOMPARE(answerer.seen[0].text, QStringLiteral("おめでとう"));
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
     QVERIFY(timerWasStopped);
-    QCOMPARE(w.values.newTime, 0);
+    QVERIFY(!w.mainWindow.findChild<QWidget*>(QStringLiteral("Form3")));  // no list: practice times are not kept
+    QCOMPARE(w.values.ownBest, ProgramValues().ownBest);
     for (int i = 0; i < kBlockCount; ++i) QVERIFY(!w.suu(i)->isVisible());
     w.openMenu("m1");
     QVERIFY(!w.item(QStringLiteral("m1b"))->isEnabled());
@@ -369,7 +379,7 @@ class Form1Test : public QObject {
     QVERIFY(!w.item(QStringLiteral("m5a"))->isEnabled());
     QVERIFY(w.item(QStringLiteral("m5b"))->isEnabled());
     w.button("Command3")->click();  // no hint known: nothing happens
-    QCOMPARE(w.values.searchUsed, 0);
+    QVERIFY(!w.mainWindow.game().hintUsed());
 
     w.item(QStringLiteral("m5b"))->trigger();  // undo
     QVERIFY(w.suu(blockIndex(0, 2))->isVisible());
@@ -383,7 +393,7 @@ class Form1Test : public QObject {
     w.item(QStringLiteral("m1b"))->trigger();  // restart: the dealt position, clock running
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
-    QCOMPARE(w.form.game().moveNo(), 1);
+    QCOMPARE(w.mainWindow.game().moveNo(), 1);
     QVERIFY(heard(w).endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")));
   }
 
@@ -391,14 +401,14 @@ class Form1Test : public QObject {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2 -3"});
     w.button("Command3")->click();  // right after a deal: nothing
-    QCOMPARE(w.values.searchUsed, 0);
+    QVERIFY(!w.mainWindow.game().hintUsed());
     w.pressBlock(blockIndex(0, 0));
     w.pressBlock(blockIndex(1, 0));
     w.openMenu("m5");
     QVERIFY(w.item(QStringLiteral("m5a"))->isEnabled());
     w.item(QStringLiteral("m5a"))->trigger();
-    QCOMPARE(w.values.searchUsed, 1);
-    const int a = w.form.game().hint().a, b = w.form.game().hint().b;
+    QVERIFY(w.mainWindow.game().hintUsed());
+    const int a = w.mainWindow.game().hint().a, b = w.mainWindow.game().hint().b;
     QVERIFY(w.suu(a)->isUnderlined());
     QVERIFY(w.suu(b)->isUnderlined());
     // A wrong second pick clears both marks; the hint stays used.
@@ -407,7 +417,7 @@ class Form1Test : public QObject {
     QVERIFY(!w.suu(a)->isUnderlined());
     QVERIFY(!w.suu(b)->isUnderlined());
     w.item(QStringLiteral("m1b"))->trigger();
-    QCOMPARE(w.values.searchUsed, 1);
+    QVERIFY(w.mainWindow.game().hintUsed());
   }
 
   // A waiting pick shows a dark frame besides its italic, and loses both together.
@@ -422,7 +432,7 @@ class Form1Test : public QObject {
     const QPoint onFrame(4 * plain.width() / 130, plain.height() / 2);
     QCOMPARE(QColor(picked.pixel(onFrame)), QColor(Qt::black));
     QVERIFY(QColor(plain.pixel(onFrame)) != QColor(Qt::black));
-    QVERIFY(w.form.grab().save(QStringLiteral("pick.png")));  // to look at
+    QVERIFY(w.mainWindow.grab().save(QStringLiteral("pick.png")));  // to look at
     w.pressBlock(0);  // the same block again drops the pick
     QVERIFY(!b->isItalic());
     QCOMPARE(b->grab().toImage(), plain);
@@ -443,7 +453,7 @@ class Form1Test : public QObject {
     QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(w.form.game().moveNo(), 2);
+    QTRY_COMPARE(w.mainWindow.game().moveNo(), 2);
   }
 
   // After a removal a mouse player finds the focus on the start button; a
@@ -462,6 +472,8 @@ class Form1Test : public QObject {
         << fall << 15 << 0 << "press action" << 0;
     QTest::newRow("Space at the top: the block below")
         << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
+    QTest::newRow("Space on a tie: the block below before the one beside")
+        << QStringList{"3 4 5", "6 -3 1", "-6 -1 -5", "-4"} << 31 << 17 << "Space" << 16;
     QTest::newRow("Space in a closed column: the block moved in")
         << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
     QTest::newRow("Space clears the board: the start button")
@@ -490,9 +502,9 @@ class Form1Test : public QObject {
           ->actionInterface()
           ->doAction(QAccessibleActionInterface::pressAction());
     }
-    QTRY_VERIFY(!w.suu(first)->isVisible() || w.form.game().moveNo() == 2);  // removed
+    QTRY_VERIFY(!w.suu(first)->isVisible() || w.mainWindow.game().moveNo() == 2);  // removed
     QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
-    QTRY_COMPARE(w.form.focusWidget(), expected);
+    QTRY_COMPARE(w.mainWindow.focusWidget(), expected);
   }
 
   // Every text a deal can produce, in the weight it is shown in.
@@ -520,8 +532,9 @@ class Form1Test : public QObject {
   }
 
   // A player who cannot see the marks reads them through the accessibility
-  // tree: the name is the caption as shown, the description says where the
-  // block stands, how its expression is read aloud, its form and its marks.
+  // tree: the name says in one go where the block stands, how its
+  // expression is read aloud, its form and its marks; the description holds
+  // only what a command tells. The caption on the screen stays as it is.
   void blocksTellPlaceExpressionAndForm() {
     Window w;
     QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral(" 0"));
@@ -530,27 +543,28 @@ class Form1Test : public QObject {
     Position p = testing::position(3, {"1 2", "-1 -2"});
     p.pairText[1] = pairTexts(1, 1, 3, -5);  // (x+3)(x-5) and x~-2x-15
     p.pairText[2] = pairTexts(0, -5, -1, 1);  // -5a(x-y)
-    QVERIFY(w.form.game().setUp(p));
-    QCOMPARE(accessible(w.suu(15), QAccessible::Name), QStringLiteral("x~-2x-15"));
-    QCOMPARE(accessible(w.suu(15), QAccessible::Description),
-             QStringLiteral("2列目 1段目、x の2乗 マイナス 2x マイナス 15、展開後の式"));
-    QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral("(x+3)(x-5)\u3000"));
-    QCOMPARE(accessible(w.suu(1), QAccessible::Description),
-             QStringLiteral("1列目 2段目、マイナス 5a かっこ x マイナス y かっことじ、展開前の式"));
+    QVERIFY(w.mainWindow.game().setUp(p));
+    QCOMPARE(w.suu(15)->text(), QStringLiteral("x~-2x-15"));
+    QCOMPARE(accessible(w.suu(15), QAccessible::Name),
+             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15 展開後"));
+    QCOMPARE(accessible(w.suu(15), QAccessible::Description), QString());
+    QCOMPARE(accessible(w.suu(1), QAccessible::Name),
+             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ 展開前"));
     w.pressBlock(0);
-    QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("選択しました。1列目 1段目、かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
-                            "かっことじ、展開前の式、選択中"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Name),
+             QStringLiteral("1列目 1段目 かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
+                            "かっことじ 展開前 選択中"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Description), QStringLiteral("選択しました。"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    QVERIFY(accessible(w.suu(0), QAccessible::Description)
-                .endsWith(QStringLiteral("展開前の式、サーチで見つかったブロック")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("展開前 サーチ")));
     // After the removal the blocks fell: each tells its new place; the hint
     // brought the focus to the block that fell into the first place.
-    QCOMPARE(accessible(w.suu(0), QAccessible::Name), QStringLiteral("-5a(x-y)\u3000"));
+    QCOMPARE(w.suu(0)->text(), QStringLiteral("-5a(x-y)\u3000"));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Name),
+             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ 展開前 サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、マイナス 5a かっこ x マイナス y かっことじ、展開前の式、"
-                            "サーチで見つかったブロック"));
+             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。"));
   }
 
   // The buttons whose captions say something else tell what they do.
@@ -565,44 +579,42 @@ class Form1Test : public QObject {
   // Every event is said on the widget that has the focus afterwards.
   void eventsAreToldWhereTheFocusLands() {
     Window w;
-    QApplication::setActiveWindow(&w.form);
-    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.button("Command1")->setFocus();
     QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
-    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。残り 28 個。新しいゲームを配ります。"));
+    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。新しいゲームを配ります。"));
     w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
     auto space = [&](int index) {
       w.suu(index)->setFocus();
       QTest::keyClick(w.suu(index), Qt::Key_Space);
       return heard(w);
     };
-    QVERIFY(space(0).startsWith(QStringLiteral("F1 選択しました。1列目 1段目、")));
-    QVERIFY(space(0).startsWith(QStringLiteral("F1 選択を取り消しました。1列目 1段目、")));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
     space(0);
-    QVERIFY(space(16).startsWith(QStringLiteral("E2 1列目 1段目 とは消せません。選択を取り消しました。2列目 2段目、")));
+    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 展開後 1列目 1段目 とは消せません。選択を取り消しました。"));
     QVERIFY(!w.suu(0)->isItalic());
     // The description loses the note when the focus leaves.
     w.suu(1)->setFocus();
-    QCOMPARE(accessible(w.suu(16), QAccessible::Description),
-             QStringLiteral("2列目 2段目、E 2、展開後の式"));
+    QCOMPARE(accessible(w.suu(16), QAccessible::Description), QString());
 
     w.button("Command3")->click();  // no hint known yet
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("E2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
-                                      "2列目 1段目、E 2、展開後の式"));
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 展開後 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"));
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
       return heard(w);
     };
-    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F2 サーチ：1列目 1段目 と 2列目 1段目。1列目 1段目、")));
-    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral(
-        "F1 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。1列目 1段目、")));
-    QVERIFY(key(Qt::Key_H).startsWith(QStringLiteral("F1 サーチ：組をひとつ消すと使えます。")));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
+        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 1 展開前 サーチ：組をひとつ消すと使えます。"));
     // Undo and restart are not offered at the dealt position: their keys say so.
-    QVERIFY(key(Qt::CTRL | Qt::Key_Z).startsWith(QStringLiteral("F1 １つ前：戻せるブロックはありません。")));
-    QVERIFY(key(Qt::Key_F5).startsWith(QStringLiteral("F1 再開：消したブロックはありません。")));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral("1列目 1段目 F 1 展開前 １つ前：戻せるブロックはありません。"));
+    QCOMPARE(key(Qt::Key_F5), QStringLiteral("1列目 1段目 F 1 展開前 再開：消したブロックはありません。"));
     space(0);
     space(15);
     QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
@@ -610,8 +622,8 @@ class Form1Test : public QObject {
 
   void deadEndAndWinAreTold() {
     Window w;
-    QApplication::setActiveWindow(&w.form);
-    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.setUp(1, {"1 2 9", "3 4 -9", "-2 -1 5", "-4 -3 -5"});
     w.pressBlock(32);  // a removal before the one that ends in a dead end
     w.pressBlock(47);
@@ -628,15 +640,14 @@ class Form1Test : public QObject {
     QTRY_COMPARE(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"));
     QTest::keyClick(w.suu(17), Qt::Key_Space);
     QCOMPARE(okSays, QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"));
-    QCOMPARE(heard(w), QStringLiteral("F4 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
-                                      "消せる組はもうありません。時計は 1分5秒 で止まりました。"
-                                      "2列目 2段目、F 4、展開前の式"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
+                                      "消せる組はもうありません。時計は 1分5秒 で止まりました。"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
     // Undone, the position has its pair again, though the clock still stands
     // and the first removal is still there to undo.
-    QApplication::setActiveWindow(&w.form);  // back from the message box
-    QTest::keySequence(w.form.focusWidget(), Qt::CTRL | Qt::Key_Z);
+    QApplication::setActiveWindow(&w.mainWindow);  // back from the message box
+    QTest::keySequence(w.mainWindow.focusWidget(), Qt::CTRL | Qt::Key_Z);
     QVERIFY(heard(w).contains(QStringLiteral("が戻りました。残り 10 個。時計がまた動き出しました。")));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
@@ -649,6 +660,81 @@ class Form1Test : public QObject {
     QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
   }
 
+  // A pick on the focused block steps the focus away and back only while a
+  // screen reader runs, and as soon as one starts; a player who sees the
+  // focus keeps it where it is.
+  void focusStepsOnlyWhileAScreenReaderRuns() {
+    Window w;
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
+    w.setUp(1, {"1 2", "-1 -2"});
+    auto* reader = w.find<ScreenReader>(QStringLiteral("screenReader"));
+    QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
+    int steps = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &w.mainWindow,
+                     [&](QWidget*, QWidget* now) { steps += now == silent; });
+    auto pickTwice = [&] {
+      w.suu(0)->setFocus();
+      QTest::keyClick(w.suu(0), Qt::Key_Space);
+      heard(w);
+      QTest::keyClick(w.suu(0), Qt::Key_Space);
+      return heard(w);
+    };
+    QCOMPARE(reader->running(), false);  // no desktop here
+    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(steps, 0);
+    reader->setRunning(true);
+    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(steps, 2);
+    QCOMPARE(w.mainWindow.focusWidget(), w.suu(0));
+    // A key during the step brings the focus back at once, where the key
+    // then goes, and the note it overtook is dropped.
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QCOMPARE(w.mainWindow.focusWidget(), silent);
+    QTest::keyClick(silent, Qt::Key_Up);
+    QCOMPARE(w.mainWindow.focusWidget(), w.suu(1));
+    QCOMPARE(accessible(w.suu(0), QAccessible::Description), QString());
+    reader->setRunning(false);
+    steps = 0;
+    pickTwice();
+    QCOMPARE(steps, 0);
+  }
+
+  // (x+2)(x+3) and (x+3)(x+2) share their expansion: a factored block goes
+  // with any block that shows it, and the player hears the removal.
+  void swappedProductsPairBothWays() {
+    Window w;
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
+    w.setUp(1, {"2 3", "-3 -2"});
+    Position p = testing::position(3, {"2 3", "-3 -2"});
+    p.pairText[2] = pairTexts(1, 1, 2, 3);
+    p.pairText[3] = pairTexts(1, 1, 3, 2);
+    QCOMPARE(p.pairText[2].expanded, p.pairText[3].expanded);
+    QVERIFY(w.mainWindow.game().setUp(p));
+    w.suu(0)->setFocus();
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    heard(w);
+    w.suu(15)->setFocus();
+    QTest::keyClick(w.suu(15), Qt::Key_Space);
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 展開後 "
+                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"));
+    QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
+    QVERIFY(w.suu(15)->isBold());
+    // Undo puts back the very codes that went; then the other two go as well.
+    w.openMenu("m5");
+    w.item(QStringLiteral("m5b"))->trigger();
+    QCOMPARE(testing::boardText(w.mainWindow.game()), (std::vector<std::string>{"2 3", "-3 -2"}));
+    w.pressBlock(1);
+    w.pressBlock(16);
+    QCOMPARE(testing::boardText(w.mainWindow.game()), (std::vector<std::string>{"2", "-3"}));
+    BoxAnswerer answerer;
+    w.pressBlock(0);
+    w.pressBlock(15);
+    QCOMPARE(answerer.seen.size(), size_t{1});
+    QCOMPARE(answerer.seen.back().text, QStringLiteral("おめでとう"));
+  }
+
   // At an edge the focus stays on its block, which says so. (While a screen
   // reader listens the focus also steps away and back, so that the reader
   // speaks the block again; the screen reader run checks that.)
@@ -656,7 +742,7 @@ class Form1Test : public QObject {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2", "-3"});
     w.suu(0)->setFocus();
-    QApplication::setActiveWindow(&w.form);
+    QApplication::setActiveWindow(&w.mainWindow);
     auto key = [&](Qt::Key k) {
       QTest::keyClick(QApplication::focusWidget(), k);
       return QApplication::focusWidget();
@@ -664,14 +750,14 @@ class Form1Test : public QObject {
     QCOMPARE(key(Qt::Key_Up), w.suu(1));
     QCOMPARE(key(Qt::Key_Up), w.suu(2));
     QCOMPARE(key(Qt::Key_Up), w.suu(2));  // the top block stays, and says so
-    QCOMPARE(heard(w), QStringLiteral("F3 上の端です。1列目 3段目、F 3、展開前の式"));
+    QCOMPARE(heard(w), QStringLiteral("1列目 3段目 F 3 展開前 上の端です。"));
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
     QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
-    QVERIFY(heard(w).startsWith(QStringLiteral("E3 右の端です。3列目 1段目")));
+    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 展開後 右の端です。"));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
     QCOMPARE(key(Qt::Key_Down), w.suu(15));
-    QVERIFY(heard(w).startsWith(QStringLiteral("E1 下の端です。2列目 1段目")));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 展開後 下の端です。"));
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QVERIFY(w.suu(15)->isItalic());
@@ -682,7 +768,7 @@ class Form1Test : public QObject {
     w.item(QStringLiteral("kyu_3"))->trigger();
     w.item(QStringLiteral("en_4"))->trigger();
     const QString path = QStringLiteral("form1.png");
-    QVERIFY(w.form.grab().save(path));
+    QVERIFY(w.mainWindow.grab().save(path));
     qInfo("main window rendered to %s", qPrintable(QFileInfo(path).absoluteFilePath()));
     // Every expression fits its block (the trailing ideographic blank draws nothing).
     for (int i = 0; i < kBlockCount; ++i) {
@@ -693,5 +779,5 @@ class Form1Test : public QObject {
   }
 };
 
-QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "mainWindow_test.moc"

@@ -1,4 +1,4 @@
-#include "windows/form1.h"
+#include "windows/mainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,14 +12,17 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shared/timeText.h"
+#include "records/ranking.h"
+#include "windows/timeText.h"
 #include "windows/announcer.h"
 #include "windows/blockButton.h"
-#include "windows/form2.h"
-#include "windows/form3.h"
+#include "windows/buttons.h"
+#include "windows/helpWindow.h"
+#include "windows/scoreList.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
-#include "windows/qtext.h"
+#include "windows/toQString.h"
+#include "windows/screenReader.h"
 #include "windows/spokenWords.h"
 #include "windows/twips.h"
 
@@ -42,7 +45,16 @@ const char32_t* const kStartCaptions[kLevelCount] = {U"スタート：練習", U
 
 }  // namespace
 
-Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent)
+// The two messages that end a game, each with its title; both carry the
+// exclamation mark.
+struct EndMessage {
+  const char16_t* text;
+  const char16_t* title;
+};
+constexpr EndMessage kWinMessage{u"おめでとう", u"いい"};
+constexpr EndMessage kDeadEndMessage{u"もうできません", u"ダメ"};
+
+MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent)
     : QMainWindow(parent),
       values_(values),
       game_(values, random, clock, *this),
@@ -65,9 +77,9 @@ Form1::Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget*
   formItems_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::buildControls() {
+void MainWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   client->setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight));
@@ -84,6 +96,7 @@ void Form1::buildControls() {
     button->setFont(buttonFont);
     button->setGeometry(scale_.place(left, top, width, 495));
     button->setAutoDefault(false);
+    fitCaption(button, buttonFont.pointSizeF());
     return button;
   };
   startButton_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
@@ -95,10 +108,10 @@ void Form1::buildControls() {
   formButton_->setAccessibleDescription(QStringLiteral("サーチ：消せるブロックを表示します。"));
   clockButton_->setAccessibleDescription(QStringLiteral("成績一覧を開きます。"));
   quitButton_->setAccessibleDescription(QStringLiteral("ゲームを終わります。"));
-  connect(startButton_, &QPushButton::clicked, this, &Form1::deal);
-  connect(formButton_, &QPushButton::clicked, this, &Form1::showHint);
-  connect(clockButton_, &QPushButton::clicked, this, &Form1::openScoreList);
-  connect(quitButton_, &QPushButton::clicked, this, &Form1::endProgram);
+  connect(startButton_, &QPushButton::clicked, this, whenFree(&MainWindow::deal));
+  connect(formButton_, &QPushButton::clicked, this, whenFree(&MainWindow::showHint));
+  connect(clockButton_, &QPushButton::clicked, this, whenFree(&MainWindow::openScoreList));
+  connect(quitButton_, &QPushButton::clicked, this, whenFree(&MainWindow::endProgram));
 
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
@@ -107,8 +120,10 @@ void Form1::buildControls() {
     button->setGeometry(scale_.place(kBlockLeft + column * kBlockWidth,
                                      kBlockTop - row * kBlockHeight, kBlockWidth, kBlockHeight));
     button->setText(QStringLiteral(" %1").arg(index));
-    connect(button, &BlockButton::picked, this, &Form1::pickBlock);
-    connect(button, &BlockButton::focusMoveAsked, this, &Form1::moveBlockFocus);
+    connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
+      if (!blockedByModal(this)) pickBlock(picked, by);
+    });
+    connect(button, &BlockButton::focusMoveAsked, this, &MainWindow::moveBlockFocus);
     blocks_[static_cast<size_t>(index)] = button;
   }
 
@@ -121,26 +136,31 @@ void Form1::buildControls() {
   }
   QWidget::setTabOrder(previous, quitButton_);
 
-  announcer_ = new Announcer(client, startButton_);
+  screenReader_ = new ScreenReader(this);
+  screenReader_->setObjectName(QStringLiteral("screenReader"));
+  announcer_ = new Announcer(client, startButton_, *screenReader_);
 
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(QStringLiteral("Timer1"));
   connect(clockTimer_, &QTimer::timeout, this, [this] { game_.tick(); });
 }
 
-void Form1::buildMenus() {
+void MainWindow::buildMenus() {
   auto addMenu = [this](const char* name, const QString& title) {
     QMenu* menu = menuBar()->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
   };
-  // The menu shows an item's key beside its caption; the caption itself stays as it is.
+  // The menu shows an item's key beside its caption; the caption itself
+  // stays as it is. The keys work from the help and the list opened to look
+  // as well; a modal window (the list after a win, a message box) blocks them.
   auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& key = {}) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
+    action->setShortcutContext(Qt::ApplicationShortcut);
     return action;
   };
   auto addSeparator = [](QMenu* menu, const char* name) {
@@ -149,23 +169,23 @@ void Form1::buildMenus() {
 
   QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
   connect(addItem(m1, "m1a", QStringLiteral("開始"), Qt::CTRL | Qt::Key_N), &QAction::triggered,
-          this, &Form1::deal);
+          this, whenFree(&MainWindow::deal));
   restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"), Qt::Key_F5);
-  connect(restartItem_, &QAction::triggered, this, &Form1::restart);
+  connect(restartItem_, &QAction::triggered, this, whenFree(&MainWindow::restart));
   addSeparator(m1, "s1");
   connect(addItem(m1, "m1c", QStringLiteral("一覧"), Qt::CTRL | Qt::Key_H), &QAction::triggered, this,
-          &Form1::openScoreList);
+          whenFree(&MainWindow::openScoreList));
   addSeparator(m1, "s2");
   connect(addItem(m1, "m1d", QStringLiteral("終了"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
-          &Form1::endProgram);
-  connect(m1, &QMenu::aboutToShow, this, &Form1::applyStartMenuRule);
+          whenFree(&MainWindow::endProgram));
+  connect(m1, &QMenu::aboutToShow, this, &MainWindow::applyStartMenuRule);
 
   QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
   for (int i = 0; i < kLevelCount; ++i) {
     QAction* item = addItem(m2, "", toQString(levelName(i + 1)));
     item->setObjectName(QStringLiteral("kyu_%1").arg(i));
     item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, i] { selectLevel(i); });
+    connect(item, &QAction::triggered, this, whenFree([this, i] { selectLevel(i); }));
     levelItems_[static_cast<size_t>(i)] = item;
   }
 
@@ -174,19 +194,20 @@ void Form1::buildMenus() {
     QAction* item = addItem(m4, "", toQString(formLabel(i)));
     item->setObjectName(QStringLiteral("en_%1").arg(i));
     item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, i] { selectForm(i); });
+    connect(item, &QAction::triggered, this, whenFree([this, i] { selectForm(i); }));
     formItems_[static_cast<size_t>(i)] = item;
   }
 
   QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::Key_H);
-  connect(hintItem_, &QAction::triggered, this, &Form1::showHint);
+  // The hint bars the game from the records: its key is never a letter alone.
+  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::CTRL | Qt::Key_F);
+  connect(hintItem_, &QAction::triggered, this, whenFree(&MainWindow::showHint));
   undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"), Qt::CTRL | Qt::Key_Z);
-  connect(undoItem_, &QAction::triggered, this, &Form1::undo);
+  connect(undoItem_, &QAction::triggered, this, whenFree(&MainWindow::undo));
   addSeparator(m5, "s3");
   connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
-          &Form1::openHelp);
-  connect(m5, &QMenu::aboutToShow, this, &Form1::applyHelpMenuRules);
+          whenFree(&MainWindow::openHelp));
+  connect(m5, &QMenu::aboutToShow, this, &MainWindow::applyHelpMenuRules);
 
   // A key obeys its item's enabling rule at the moment of the press, as the
   // item does when its menu opens. Qt offers every key press to the focused
@@ -195,17 +216,27 @@ void Form1::buildMenus() {
   qApp->installEventFilter(this);
 }
 
-void Form1::applyStartMenuRule() { restartItem_->setEnabled(game_.canRestart()); }
+std::function<void()> MainWindow::whenFree(std::function<void()> handler) {
+  return [this, handler = std::move(handler)] {
+    if (!blockedByModal(this)) handler();
+  };
+}
 
-void Form1::applyHelpMenuRules() {
+std::function<void()> MainWindow::whenFree(void (MainWindow::*handler)()) {
+  return whenFree([this, handler] { (this->*handler)(); });
+}
+
+void MainWindow::applyStartMenuRule() { restartItem_->setEnabled(game_.canRestart()); }
+
+void MainWindow::applyHelpMenuRules() {
   hintItem_->setEnabled(game_.canHint());
   undoItem_->setEnabled(game_.canUndo());
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) {
+    if (widget && (widget->window() == this || widget->window()->parentWidget() == this)) {
       applyStartMenuRule();
       applyHelpMenuRules();
     }
@@ -215,7 +246,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 // The key of a disabled item does nothing and comes here unused: a player
 // by ear, who does not see the item greyed out, hears why.
-void Form1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
   const QKeySequence key(event->keyCombination());
   auto refused = [&](const QAction* item) { return !item->isEnabled() && key == item->shortcut(); };
   if (refused(hintItem_)) {
@@ -229,20 +260,18 @@ void Form1::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void Form1::selectLevel(int levelIndex) {
+void MainWindow::selectLevel(int levelIndex) {
   for (QAction* item : levelItems_) item->setChecked(false);
   startButton_->setText(QString::fromStdU32String(kStartCaptions[levelIndex]));
+  fitCaption(startButton_, scale_.font(kButtonPoints).pointSizeF());
   levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
-  const bool deals = levelIndex + 1 != values_.level;
-  game_.selectLevel(levelIndex + 1);
-  if (deals) tellDeal();
+  if (game_.selectLevel(levelIndex + 1)) tellDeal();
 }
 
-void Form1::selectForm(int formIndex) {
-  const bool deals = formIndex != values_.exprForm;
-  game_.selectForm(formIndex);
+void MainWindow::selectForm(int formIndex) {
+  const bool dealt = game_.selectForm(formIndex);
   markFormMenu();
-  if (deals) tellDeal();
+  if (dealt) tellDeal();
 }
 
 // ---- The player's commands, as a screen reader hears them --------------------
@@ -251,130 +280,144 @@ void Form1::selectForm(int formIndex) {
 // Announcer); a block's own description then says where it stands and what
 // it shows.
 
-QWidget* Form1::focusedControl() {
+QWidget* MainWindow::focusedControl() {
   QWidget* here = focusWidget();
   if (!here || here == announcer_->silentWidget() || !centralWidget()->isAncestorOf(here))
     return startButton_;
   return here;
 }
 
-int Form1::blocksLeft() const {
-  int blocks = 0;
-  walkPlayArea(game_.rowCount(), [&](int column, int row) {
-    const int16_t code = game_.cell(column, row).code;
-    if (code != EMPTY && code != 0) ++blocks;
-  });
-  return blocks;
-}
+QString MainWindow::leftWords() const { return QStringLiteral("残り %1 個。").arg(game_.blocksLeft()); }
 
-static QString leftWords(int blocks) { return QStringLiteral("残り %1 個。").arg(blocks); }
-
-void Form1::deal() {
+void MainWindow::deal() {
   game_.dealNewGame();
   tellDeal();
 }
 
-void Form1::tellDeal() {
+// The level and the form dealt, as the menus name them ("上級 すべて").
+void MainWindow::tellDeal() {
   announcer_->announce(focusedControl(),
-                       QStringLiteral("新しいゲームを配りました。") + leftWords(blocksLeft()));
+                       QStringLiteral("新しいゲームを配りました。%1 %2。")
+                               .arg(toQString(levelName(values_.level)),
+                                    spokenExpression(toQString(formLabel(values_.exprForm)))) +
+                           leftWords());
 }
 
-void Form1::pickBlock(int index, PressedBy by) {
-  lastPress_ = by;
-  const int waiting = game_.waitingPick();
-  const int before = blocksLeft();
-  pressMoveNo_ = game_.moveNo();
-  game_.pressBlock(index);
-  pressMoveNo_.reset();
-  if (blocksLeft() != before) return;  // a removal: told where the focus went after it
-  QString note;
-  if (waiting == kNoBlock) {
-    if (game_.waitingPick() != index) return;  // not a pick (before the first deal)
-    note = QStringLiteral("選択しました。");
-  } else if (waiting == index) {
-    note = QStringLiteral("選択を取り消しました。");
-  } else {
-    note = placeWordsOfBlock(waiting) + QStringLiteral(" とは消せません。選択を取り消しました。");
+// After a removal a mouse player finds the focus on the start button. A
+// keyboard or screen reader player stays in the grid: on the start button
+// the next Space would deal a new game and throw the position away. The
+// block that takes the focus says what the removal took (and a dead end's
+// stopped clock).
+void MainWindow::pickBlock(int index, PressedBy by) {
+  const PressOutcome press = game_.pressBlock(index);
+  switch (press.kind) {
+    case PressKind::Ignored:  // before the first deal
+      return;
+    case PressKind::Picked:
+      announcer_->announce(block(index), QStringLiteral("選択しました。"));
+      return;
+    case PressKind::Dropped:
+      announcer_->announce(block(index), QStringLiteral("選択を取り消しました。"));
+      return;
+    case PressKind::Refused:
+      announcer_->announce(block(index), placeWordsOfBlock(press.waitingPick) +
+                                             QStringLiteral(" とは消せません。選択を取り消しました。"));
+      return;
+    case PressKind::Removed: {
+      QString note = removalWords(press.removal) + listNote_;  // what a win's list did
+      listNote_.clear();
+      if (press.then == AfterRemoval::DeadEnd)
+        note += QStringLiteral("消せる組はもうありません。時計は ") +
+                spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+      announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_, note);
+      return;
+    }
   }
-  announcer_->announce(block(index), note);
 }
 
-QString Form1::removalNote() const {
-  if (!pressMoveNo_) return {};
-  const MoveRecord& removal = game_.record(*pressMoveNo_);
+QString MainWindow::removalWords(const MoveRecord& removal) const {
   return placeWordsOfBlock(removal.first.index) + QStringLiteral(" と ") +
-         placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") +
-         leftWords(blocksLeft());
+         placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") + leftWords();
 }
 
-void Form1::showHint() {
-  const bool known = game_.canHint();
-  game_.showHint();
-  if (known) {
-    const BlockPair pair = game_.hint();
-    announcer_->announce(block(pair.a), QStringLiteral("サーチ：") + placeWordsOfBlock(pair.a) +
-                                            QStringLiteral(" と ") + placeWordsOfBlock(pair.b) +
-                                            QStringLiteral("。"));
-    return;
+void MainWindow::showHint() {
+  switch (game_.showHint()) {
+    case HintOutcome::Shown: {
+      const BlockPair pair = game_.hint();
+      announcer_->announce(block(pair.a), QStringLiteral("サーチ：") + placeWordsOfBlock(pair.a) +
+                                              QStringLiteral(" と ") + placeWordsOfBlock(pair.b) +
+                                              QStringLiteral("。"));
+      return;
+    }
+    case HintOutcome::NoneLeft:
+      announcer_->announce(focusedControl(), QStringLiteral("サーチ：消せる組はもうありません。"));
+      return;
+    case HintOutcome::NotKnownYet:
+      announcer_->announce(focusedControl(), QStringLiteral("サーチ：組をひとつ消すと使えます。"));
+      return;
   }
-  // No hint is known after a deal, a restart or an undo, and at a dead end.
-  const bool deadEnd = game_.dealt() && blocksLeft() > 0 && !game_.searchPair();
-  announcer_->announce(focusedControl(), deadEnd
-                                             ? QStringLiteral("サーチ：消せる組はもうありません。")
-                                             : QStringLiteral("サーチ：組をひとつ消すと使えます。"));
 }
 
 // Out of a dead end undo and restart set the stopped clock going again.
-QString Form1::clockAgainWords(bool wasRunning) const {
-  return !wasRunning && game_.clockRunning() ? QStringLiteral("時計がまた動き出しました。")
-                                             : QString();
+static QString clockAgainWords(bool startedAgain) {
+  return startedAgain ? QStringLiteral("時計がまた動き出しました。") : QString();
 }
 
-void Form1::undo() {
-  if (!game_.canUndo()) return;
-  const MoveRecord taken = game_.record(game_.moveNo() - 1);
-  const bool clockWasRunning = game_.clockRunning();
-  game_.undo();
+void MainWindow::undo() {
+  const std::optional<UndoOutcome> undone = game_.undo();
+  if (!undone) return;
+  const MoveRecord& taken = undone->removal;
   announcer_->announce(block(taken.first.index),
                        QStringLiteral("１つ前に戻しました。") +
                            placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
                            placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
-                           leftWords(blocksLeft()) + clockAgainWords(clockWasRunning));
+                           leftWords() + clockAgainWords(undone->clockStartedAgain));
 }
 
-void Form1::restart() {
-  if (!game_.canRestart()) return;
-  const bool clockWasRunning = game_.clockRunning();
-  game_.restart();
+void MainWindow::restart() {
+  const std::optional<RestartOutcome> restarted = game_.restart();
+  if (!restarted) return;
   announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
-                                             leftWords(blocksLeft()) +
-                                             clockAgainWords(clockWasRunning));
+                                             leftWords() +
+                                             clockAgainWords(restarted->clockStartedAgain));
 }
 
-void Form1::markFormMenu() {
+void MainWindow::markFormMenu() {
   for (QAction* item : formItems_) item->setChecked(false);
   formItems_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
-void Form1::setRecordDirectories(const QString& programDir, const QString& userDir) {
+void MainWindow::setRecordDirectories(const QString& programDir, const QString& userDir) {
   makeRecordFile_ = [programDir, userDir] {
     return std::make_unique<RecordFile>(QFile::encodeName(programDir), QFile::encodeName(userDir));
   };
 }
 
-void Form1::openScoreList() {
-  values_.newTime = 0;
+void MainWindow::openScoreList() {
   if (scoreList_ && scoreList_->isVisible()) {  // open: only brought to the front, not reloaded
     bringToFront(scoreList_);
     return;
   }
-  scoreList_ = new Form3(values_, makeRecordFile_(), this);  // places itself beside this window
+  // Opened to look: no game to enter. It places itself beside this window.
+  scoreList_ = new ScoreList(values_, makeRecordFile_(), std::nullopt, this);
+  followScoreList();
   scoreList_->show();
 }
 
-void Form1::openHelp() {
+void MainWindow::followScoreList() {
+  connect(scoreList_.data(), &ScoreList::closedWithNote, this, [this](const QString& note) {
+    // After a win the removal is told once the list has closed; this goes with it.
+    if (scoreList_ && scoreList_->isModal()) {
+      listNote_ = note;
+      return;
+    }
+    QTimer::singleShot(0, this, [this, note] { announcer_->announce(focusedControl(), note); });
+  });
+}
+
+void MainWindow::openHelp() {
   if (!help_) {
-    help_ = new Form2(this);
+    help_ = new HelpWindow(this);
     // Alt opens the menus; each item with a key of its own, as the menus show it.
     QStringList keys = {QStringLiteral("Alt でメニュー")};
     for (QAction* top : menuBar()->actions())
@@ -387,32 +430,32 @@ void Form1::openHelp() {
   bringToFront(help_);
 }
 
-void Form1::endProgram() {
+void MainWindow::endProgram() {
   // Ends at once with every window; nothing is saved.
   QApplication::closeAllWindows();
   QApplication::quit();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   QApplication::quit();
 }
 
 // ---- GameView ---------------------------------------------------------------
 
-void Form1::showBlock(int index, const Text& expression, BlockForm form) {
+void MainWindow::showBlock(int index, const Text& expression, BlockSide side) {
   block(index)->setVisible(true);
-  block(index)->showExpression(toQString(expression), form);
+  block(index)->showExpression(toQString(expression), side);
 }
 
-void Form1::hideBlock(int index) {
+void MainWindow::hideBlock(int index) {
   // Hidden with the focus, it would hand the focus to its neighbour in the
   // tab order, and the screen reader would read that one out of turn.
   if (block(index)->hasFocus()) announcer_->holdFocus();
   block(index)->setVisible(false);
 }
 
-void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
+void MainWindow::moveBlockFocus(int index, int columnStep, int rowStep) {
   auto shown = [this](int column, int row) {
     return column >= 0 && column < kPlayColumns && row >= 0 && row < kMaxRows &&
            block(blockIndex(column, row))->isVisible();
@@ -446,25 +489,12 @@ void Form1::moveBlockFocus(int index, int columnStep, int rowStep) {
   atEdge();
 }
 
-void Form1::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
-void Form1::markHint(int index, bool on) { block(index)->setHint(on); }
+void MainWindow::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
+void MainWindow::markHint(int index, bool on) { block(index)->setHint(on); }
 
-// After a mouse press the focus goes to the start button. A keyboard or
-// screen reader player stays in the grid: on the start button the next Space
-// would deal a new game and throw the position away. The block that takes
-// the focus says what the removal took (and a dead end's stopped clock).
-void Form1::placeFocusAfterRemoval(int pressedIndex) {
-  QString note = removalNote();
-  if (blocksLeft() > 0 && !game_.clockRunning())
-    note += QStringLiteral("消せる組はもうありません。時計は ") +
-            spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
-  announcer_->announce(lastPress_ == PressedBy::Keyboard ? blockNear(pressedIndex) : startButton_,
-                       note);
-}
+void MainWindow::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
 
-void Form1::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
-
-QWidget* Form1::blockNear(int index) const {
+QWidget* MainWindow::blockNear(int index) const {
   // Nearest by distance in cells; on a tie the same column first, then the
   // lower and the left block.
   BlockButton* nearest = nullptr;
@@ -481,14 +511,21 @@ QWidget* Form1::blockNear(int index) const {
   if (nearest) return nearest;
   return startButton_;
 }
-void Form1::setFormCaption(const Text& caption) { formButton_->setText(toQString(caption)); }
-void Form1::showElapsed(int32_t seconds) {
+void MainWindow::setFormCaption(const Text& caption) {
+  formButton_->setText(toQString(caption));
+  // A screen reader reads the form in words, not "~" by its name.
+  formButton_->setAccessibleName(spokenExpression(formButton_->text()));
+  fitCaption(formButton_, scale_.font(kButtonPoints).pointSizeF());
+}
+void MainWindow::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
   const QString text = QStringLiteral("Time: ") + toQString(timeText(seconds));
-  if (clockButton_->text() != text) clockButton_->setText(text);
+  if (clockButton_->text() == text) return;
+  clockButton_->setText(text);
+  fitCaption(clockButton_, scale_.font(kButtonPoints).pointSizeF());
 }
 
-void Form1::setClockRunning(bool running) {
+void MainWindow::setClockRunning(bool running) {
   if (!running) {
     clockTimer_->stop();
     return;
@@ -497,31 +534,36 @@ void Form1::setClockRunning(bool running) {
     clockTimer_->start(kClockInterval);
 }
 
-void Form1::showMessage(const Text& text, const Text& title, MessageIcon) {
-  // The box opens on the removal that ended the game; its button, which the
-  // screen reader reads with the box, tells that removal and a win's time.
-  QString okDescription;
-  if (pressMoveNo_) {
-    okDescription = removalNote();
-    if (blocksLeft() == 0)
-      okDescription +=
-          QStringLiteral("時間は ") + spokenTime(game_.elapsedSeconds()) + QStringLiteral(" です。");
-  }
+// The box opens on the removal that ended the game; its button, which the
+// screen reader reads with the box, tells that removal and a win's time.
+void MainWindow::showEndMessage(const EndMessage& message, const QString& okDescription) {
   // The exclamation mark is the warning icon.
-  showMessageBox(this, QMessageBox::Warning, toQString(title), toQString(text), QMessageBox::Ok,
-                 QMessageBox::NoButton, okDescription);
+  showMessageBox(this, QMessageBox::Warning, QString::fromUtf16(message.title),
+                 QString::fromUtf16(message.text), QMessageBox::Ok, QMessageBox::NoButton,
+                 okDescription);
 }
 
-void Form1::openScoreListModal() {
+void MainWindow::gameWon(const MoveRecord& removal, const WonGame& win) {
+  showEndMessage(kWinMessage, removalWords(removal) + QStringLiteral("時間は ") +
+                                  spokenTime(win.seconds) + QStringLiteral(" です。"));
+  // The practice level keeps no times.
+  if (isRankedCategory(win.category)) openScoreListModal(win);
+}
+
+void MainWindow::deadEnd(const MoveRecord& removal) {
+  showEndMessage(kDeadEndMessage, removalWords(removal));
+}
+
+void MainWindow::openScoreListModal(const WonGame& win) {
   // A list left open to look at is closed (it holds no new entry), so that
   // the list loads again and enters the time just won.
   if (scoreList_) {
     scoreList_->close();
     delete scoreList_.data();
   }
-  scoreList_ = new Form3(values_, makeRecordFile_(), this);
+  scoreList_ = new ScoreList(values_, makeRecordFile_(), win, this);
+  followScoreList();
   scoreList_->setWindowModality(Qt::ApplicationModal);
-  scoreList_->setWindowFlags(kOwnedModalWindow);
   QEventLoop untilClosed;
   connect(scoreList_.data(), &QObject::destroyed, &untilClosed, &QEventLoop::quit);
   scoreList_->show();

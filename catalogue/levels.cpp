@@ -1,10 +1,8 @@
-#include "shared/programValues.h"
+#include "catalogue/levels.h"
+
+#include <array>
 
 namespace polkano {
-
-ProgramValues::ProgramValues() {
-  for (auto& ranks : ownBest) ranks.fill(kFreeTime);
-}
 
 int rowCountForLevel(int level) { return 4 * level - 1; }
 

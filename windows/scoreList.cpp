@@ -1,17 +1,22 @@
-#include "windows/form3.h"
+#include "windows/scoreList.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
-#include "shared/timeText.h"
+#include "records/recordFormat.h"
+#include "windows/timeText.h"
 #include "windows/buttons.h"
+#include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
-#include "windows/qtext.h"
+#include "windows/toQString.h"
 #include "windows/spokenWords.h"
 #include "windows/twips.h"
 
@@ -22,14 +27,17 @@ namespace {
 constexpr int kWidth = 4080, kHeight = 6270;  // twips
 constexpr int kRowStep = 450;  // twips between the rows of a list
 constexpr qreal kListPoints = 13.5;
+// The controls designed in the window's default font get the game's gothic
+// at the size that default was, not the desktop's font, which may be larger.
+constexpr qreal kDefaultPoints = 9;
 const QColor kLightGreen(128, 255, 128);
 
 QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
 
 // The three horizontal rules of the window.
-class Rules final : public QWidget {
+class ListLines final : public QWidget {
  public:
-  Rules(QWidget* parent, const WindowScale& scale) : QWidget(parent), scale_(scale) {
+  ListLines(QWidget* parent, const WindowScale& scale) : QWidget(parent), scale_(scale) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -47,37 +55,41 @@ class Rules final : public QWidget {
 
 }  // namespace
 
-Form3::Form3(ProgramValues& values, std::unique_ptr<RecordFile> recordFile, QWidget* parent)
-    : QWidget(parent, kOwnedWindow), values_(values), recordFile_(std::move(recordFile)) {
+ScoreList::ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFile,
+             std::optional<WonGame> win, QWidget* parent)
+    : QWidget(parent, kDialogWindow),
+      values_(values),
+      recordFile_(std::move(recordFile)),
+      win_(win) {
   setObjectName(QStringLiteral("Form3"));
   setAttribute(Qt::WA_DeleteOnClose);
+  keepRestored(this);
   scale_ = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);
+  installLineEditAccessibility();  // before the name box is asked anything
   buildControls();
   // Placed before it loads, so that a message of the load stands over it.
   if (parent) placeBesideOrOver(this, parent);
   load();
 }
 
-Form3::~Form3() = default;
+ScoreList::~ScoreList() = default;
 
-void Form3::buildControls() {
+void ScoreList::buildControls() {
   setFixedSize(scale_.px(kWidth), scale_.px(kHeight));
-  scale_.scaleDefaultFont(this);  // the small labels' and the clear button's
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kLightGreen);
   palette.setColor(QPalette::WindowText, Qt::black);
   setPalette(palette);
-  (new Rules(this, scale_))->setGeometry(rect());
+  (new ListLines(this, scale_))->setGeometry(rect());
 
-  // A label placed in twips, in the list font unless another size is given;
-  // points 0 keeps the window's default font.
+  // A label placed in twips, in the list font unless another size is given.
   auto makeLabel = [this](const QString& name, const QString& text, QRect twips,
                           Qt::Alignment align = Qt::AlignLeft, qreal points = kListPoints) {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
-    if (points > 0) label->setFont(scale_.font(points));
+    label->setFont(scale_.font(points));
     label->setGeometry(scale_.place(twips));
     label->setAlignment(align | Qt::AlignVCenter);
     return label;
@@ -94,8 +106,11 @@ void Form3::buildControls() {
          QPalette::WindowText, Qt::red);
   clearButton_ = new QPushButton(QStringLiteral("初期化"), this);
   clearButton_->setObjectName(QStringLiteral("Command2"));
+  clearButton_->setFont(scale_.font(kDefaultPoints));
   clearButton_->setGeometry(scale_.place(3240, 120, 732, 372));
   clearButton_->setAutoDefault(false);
+  clearButton_->setAccessibleDescription(
+      QStringLiteral("すべてのレベルと式の形の成績一覧を消去します。"));
 
   levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), QRect(600, 600, 612, 372),
                           Qt::AlignHCenter);
@@ -130,7 +145,7 @@ void Form3::buildControls() {
   }
 
   makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), QRect(240, 4440, 972, 252),
-            Qt::AlignLeft, 0);
+            Qt::AlignLeft, kDefaultPoints);
   thisTimeLabel_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
                              QRect(480, 4800, 1092, 372), Qt::AlignHCenter);
   promptLabel_ =
@@ -146,7 +161,10 @@ void Form3::buildControls() {
   // 32767 characters unless told otherwise. Telling it so anyway would move
   // its caret while the list loads, and a screen reader would take that for
   // the focus before the window has opened.
+  // Wherever a colour of the design lies behind a text, the text's colour is
+  // set too, so that a dark desktop palette cannot put light text on it.
   colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
+  colour(nameBox_, QPalette::Text, Qt::black);
 
   backButton_ = new QPushButton(QStringLiteral("戻る"), this);
   backButton_->setObjectName(QStringLiteral("Command1"));
@@ -154,20 +172,29 @@ void Form3::buildControls() {
   backButton_->setGeometry(scale_.place(3240, 5760, 732, 372));
   backButton_->setAutoDefault(false);
   colour(backButton_, QPalette::Button, kLightGreen);
+  colour(backButton_, QPalette::ButtonText, Qt::black);
   pressOnEnter(backButton_);
+  pressOnEscape(backButton_);
 
   setTabOrder(nameBox_, backButton_);
   setTabOrder(backButton_, clearButton_);
-  connect(backButton_, &QPushButton::clicked, this, &Form3::back);
-  connect(clearButton_, &QPushButton::clicked, this, &Form3::clear);
-  connect(nameBox_, &QLineEdit::returnPressed, this, &Form3::back);
+  // Its own boxes block the list as well: a press that reached it then
+  // (an accessibility action does) would close it under the open box.
+  auto whenFree = [this](void (ScoreList::*handler)()) {
+    return [this, handler] {
+      if (!blockedByModal(this)) (this->*handler)();
+    };
+  };
+  connect(backButton_, &QPushButton::clicked, this, whenFree(&ScoreList::back));
+  connect(clearButton_, &QPushButton::clicked, this, whenFree(&ScoreList::clear));
+  connect(nameBox_, &QLineEdit::returnPressed, this, whenFree(&ScoreList::back));
   connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& name) {
     if (entrySlot_)
       nameLabels_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
   });
 }
 
-void Form3::load() {
+void ScoreList::load() {
   setWindowTitle(QStringLiteral("結果一覧"));
   category_ = category(values_.level, values_.exprForm);
   RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
@@ -177,7 +204,7 @@ void Form3::load() {
   formLabel_->setText(toQString(formLabel(values_.exprForm)));
   showTopFive(records);
   showOwnBest();
-  describeForScreenReader();
+  describeForScreenReader(records);
   if (asksName())
     nameBox_->setFocus(Qt::OtherFocusReason);
   else
@@ -186,108 +213,148 @@ void Form3::load() {
 
 // The labels stand in columns that a screen reader reads out of order, so
 // the control that has the focus on opening reads the whole list, a row at
-// a time; the name box is named by its prompt, so that the rank comes first.
-void Form3::describeForScreenReader() {
-  auto timeWords = [](const QString& shown) {
-    const QStringList parts = shown.trimmed().split(QLatin1Char(':'));
-    if (parts.size() != 3) return shown;
-    return spokenTime(parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt());
-  };
+// a time, from the same data the labels show; the name box is named by its
+// prompt, so that the rank comes first.
+void ScoreList::describeForScreenReader(const RecordSlots& records) {
   QStringList rows;
   for (int i = 0; i < kRanksPerCategory; ++i) {
-    const auto n = static_cast<size_t>(i);
-    const QString name = nameLabels_[n]->text();
-    const QString time = timeLabels_[n]->text();
-    if (name.trimmed().isEmpty() && time.trimmed() == timeLabel(kFreeTime)) {
+    const RecordSlot shown = shownSlot(records, i);
+    // The file pads a name with blanks, which are not read.
+    const QString name = toQString(shown.name).trimmed();
+    if (name.isEmpty() && shown.time == kFreeTime) {
       rows << QStringLiteral("%1位 なし").arg(i + 1);
       continue;
     }
-    // The file pads a name with blanks, which are not read; a row without a
-    // name reads its rank and time.
-    QStringList row = {QStringLiteral("%1位").arg(i + 1), name.trimmed(), timeWords(time)};
+    // A row without a name reads its rank and time.
+    QStringList row = {QStringLiteral("%1位").arg(i + 1), name, spokenTime(shown.time)};
     row.removeAll(QString());
     rows << row.join(QLatin1Char(' '));
   }
   QStringList own;
   for (int i = 0; i < kOwnBestRanks; ++i) {
-    const QString time = ownTimeLabels_[static_cast<size_t>(i)]->text();
-    own << (time.trimmed() == timeLabel(kFreeTime) ? QStringLiteral("%1位 なし").arg(i + 1)
-                                                   : QStringLiteral("%1位 %2").arg(i + 1).arg(timeWords(time)));
+    const int16_t time = ownBestShown(i);
+    own << (time == kFreeTime ? QStringLiteral("%1位 なし").arg(i + 1)
+                              : QStringLiteral("%1位 %2").arg(i + 1).arg(spokenTime(time)));
   }
+  // Rows are parted by blanks: a comma would be read out as its name.
+  // Opened to look, there is no game of this time to speak of.
+  const QString thisGame =
+      thisTime() > 0 ? QStringLiteral("今回の記録 %1。").arg(spokenTime(thisTime())) : QString();
   const QString list =
-      QStringLiteral("今回の記録 %1。").arg(timeWords(thisTimeLabel_->text())) +
+      thisGame +
       QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +
-      rows.join(QStringLiteral("、")) + QStringLiteral("。あなたの記録：") +
-      own.join(QStringLiteral("、")) + QStringLiteral("。");
+      rows.join(QLatin1Char(' ')) + QStringLiteral("。あなたの記録：") +
+      own.join(QLatin1Char(' ')) + QStringLiteral("。");
   promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleName(promptLabel_->text());
-  nameBox_->setAccessibleDescription(list);
+  // The file keeps 10 bytes of a name in code page 932.
+  nameBox_->setAccessibleDescription(
+      QStringLiteral("名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。") + list);
   backButton_->setAccessibleDescription(asksName() ? QStringLiteral("名前を残して閉じます。") : list);
 }
 
-bool Form3::isRanked() const { return isRankedCategory(category_); }
+bool ScoreList::isRanked() const { return isRankedCategory(category_); }
 
-bool Form3::asksName() const { return entrySlot_ && recordFile_->isWritable(); }
+int16_t ScoreList::thisTime() const { return win_ ? win_->recordedTime() : 0; }
 
-RecordSlots Form3::readRecords() {
+bool ScoreList::asksName() const { return entrySlot_ && recordFile_->isWritable(); }
+
+RecordSlots ScoreList::readRecords() {
   // The practice level keeps no records: its list shows free places only.
   if (!isRanked()) return RecordSlots{};
   RecordSlots records = recordFile_->loadRecords();
-  if (!recordFile_->isOpen())
-    warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+  // When the file beside the program is not used, the player learns where
+  // the records go instead, so that a class's list does not vanish unseen.
+  const QString besideName =
+      QStringLiteral("プログラムのフォルダーにある %1 は").arg(QLatin1String(kRecordFileName));
+  const QString keptElsewhere =
+      recordFile_->isWritable()
+          ? QStringLiteral("記録は次のファイルに保存されます。\n") +
+                QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath()))
+          : QStringLiteral("記録は保存されません。");
+  switch (recordFile_->notice()) {
+    case FileNotice::LinkNotFollowed:
+      warn(besideName + QStringLiteral("、たどってよいリンクではないため、成績ファイルとして使いません。") +
+           keptElsewhere);
+      break;
+    case FileNotice::NotAFile:
+      warn(besideName + QStringLiteral("、ふつうのファイルではないため、成績ファイルとして使えません。") +
+           keptElsewhere);
+      break;
+    case FileNotice::OtherNames:
+      warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
+                          "一覧を表示するだけで、記録は保存されません。"));
+      break;
+    case FileNotice::None:
+      if (!recordFile_->isOpen())
+        warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+      break;
+  }
   return records;
 }
 
-void Form3::enterNewTime(RecordSlots& records) {
-  thisTimeLabel_->setText(timeLabel(values_.newTime));
-  if (recordFile_->isOpen()) {
-    entrySlot_ = insertNewTime(values_, records);
-  } else if (isRanked() && values_.newTime > 0 && values_.searchUsed != 1) {
-    // Without a file no name can be kept, but this run's own best still counts.
-    insertIntoOwnBest(values_.ownBest[static_cast<size_t>(category_)], values_.newTime);
-  }
+void ScoreList::enterNewTime(RecordSlots& records) {
+  thisTimeLabel_->setText(timeLabel(thisTime()));
+  // Without a file no name can be kept, but this run's own best still counts.
+  if (win_)
+    entrySlot_ = insertNewTime(*win_, values_.ownBest, recordFile_->isOpen() ? &records : nullptr);
   // A file that may only be read still shows where the time would stand; the
   // player is told at once that it cannot be kept, not asked for a name.
-  if (entrySlot_ && !recordFile_->isWritable())
+  if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames)
     warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
 }
 
-void Form3::showPrompt() {
+void ScoreList::showPrompt() {
   promptLabel_->setVisible(asksName());
   nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
   promptLabel_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
 }
 
-void Form3::showTopFive(const RecordSlots& records) {
+// The practice level has no list of its own: it shows free places.
+RecordSlot ScoreList::shownSlot(const RecordSlots& records, int rank) const {
+  return isRanked() ? records[static_cast<size_t>(firstSlot(category_) + rank)] : RecordSlot{};
+}
+
+int16_t ScoreList::ownBestShown(int rank) const {
+  return isRanked() ? values_.ownBest[static_cast<size_t>(category_)][static_cast<size_t>(rank)]
+                    : kFreeTime;
+}
+
+void ScoreList::showTopFive(const RecordSlots& records) {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
-    const RecordSlot shown =
-        isRanked() ? records[static_cast<size_t>(firstSlot(category_) + i)] : RecordSlot{};
+    const RecordSlot shown = shownSlot(records, i);
     rankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
   }
 }
 
-void Form3::showOwnBest() {
+void ScoreList::showOwnBest() {
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
     // The first rank keeps its design text, a full-width "１".
     if (i > 0) ownRankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
-    ownTimeLabels_[n]->setText(
-        timeLabel(isRanked() ? values_.ownBest[static_cast<size_t>(category_)][n] : kFreeTime));
+    ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
   }
 }
 
-void Form3::back() {
+void ScoreList::back() {
   // Only a time that entered the top five at this opening is written, and
   // the player hears of every save that did not write it.
+  const QPointer<ScoreList> alive(this);
   if (asksName()) {
-    switch (
-        recordFile_->saveRecords(category_, values_.newTime, nameBox_->text().toStdU32String())) {
-      case SaveResult::Saved:
+    const std::u32string name = nameBox_->text().toStdU32String();
+    switch (recordFile_->saveRecords(category_, thisTime(), name)) {
+      case SaveResult::Saved: {
+        // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
+        QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
+        while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding
+        emit closedWithNote(kept.isEmpty() ? QStringLiteral("名前なしで記録しました。")
+                                           : QStringLiteral("「%1」で記録しました。").arg(kept));
         break;
+      }
       case SaveResult::NotInTopFive:
         warn(QStringLiteral(
             "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
@@ -299,34 +366,34 @@ void Form3::back() {
         break;
     }
   }
+  if (!alive) return;  // gone with the main window while its message was open
   recordFile_->close();
   close();
 }
 
-void Form3::clear() {
-  if (showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
-                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
-                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok) {
+void ScoreList::clear() {
+  const QPointer<ScoreList> alive(this);
+  const auto answer = showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
+                                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  if (!alive) return;  // gone while it asked: nothing is cleared
+  if (answer == QMessageBox::Ok) {
     if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
-    if (!recordFile_->clearRecords()) warn(QStringLiteral("成績一覧を消去できませんでした。"));
+    if (recordFile_->clearRecords())
+      emit closedWithNote(QStringLiteral("成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。"));
+    else
+      warn(QStringLiteral("成績一覧を消去できませんでした。"));
+    if (!alive) return;
   }
   recordFile_->close();
   close();
 }
 
-void Form3::warn(const QString& text) {
+void ScoreList::warn(const QString& text) {
   showMessageBox(this, QMessageBox::Warning, QStringLiteral("結果一覧"), text);
 }
 
-void Form3::changeEvent(QEvent* event) {
-  // A modal list blocks the main window, so it never stays minimised (a
-  // window manager may minimise it without a button).
-  if (event->type() == QEvent::WindowStateChange && isModal() && isMinimized())
-    QMetaObject::invokeMethod(this, [this] { bringToFront(this); }, Qt::QueuedConnection);
-  QWidget::changeEvent(event);
-}
-
-void Form3::closeEvent(QCloseEvent* event) {
+void ScoreList::closeEvent(QCloseEvent* event) {
   // Whatever closes the window closes the file; the close box writes nothing.
   recordFile_->close();
   event->accept();

@@ -1,4 +1,4 @@
-#include "shared/timeText.h"
+#include "windows/timeText.h"
 
 #include <cstdlib>
 

@@ -21,17 +21,19 @@ namespace polkano {
 constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
 
 class Announcer;
-class Form2;
-class Form3;
+struct EndMessage;
+class HelpWindow;
+class ScoreList;
 class RecordFile;
+class ScreenReader;
 
 // The main window: the stack of 60 block buttons, four command buttons,
 // the menus and the clock. It routes every command to the game core.
-class Form1 final : public QMainWindow, private GameView {
+class MainWindow final : public QMainWindow, private GameView {
   Q_OBJECT
  public:
-  Form1(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent = nullptr);
-  ~Form1() override;
+  MainWindow(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Game& game() { return game_; }
   const Game& game() const { return game_; }
@@ -55,12 +57,18 @@ class Form1 final : public QMainWindow, private GameView {
  private:
   void buildControls();
   void buildMenus();
+  // A press handler of a control or menu item of this window; it does
+  // nothing while a modal window of the game is open (blockedByModal).
+  std::function<void()> whenFree(std::function<void()> handler);
+  std::function<void()> whenFree(void (MainWindow::*handler)());
   // The enabling rules of the items, applied when their menu opens and when their key is pressed.
   void applyStartMenuRule();
   void applyHelpMenuRules();
   void selectLevel(int levelIndex);  // 0..3, the index of kyu
   void selectForm(int formIndex);    // 0..4, the index of en
   void openScoreList();
+  // Hears what the list did as it closes (see ScoreList::closedWithNote).
+  void followScoreList();
   void openHelp();
   void endProgram();
   // The player's commands, each told to a screen reader when it is done.
@@ -71,25 +79,25 @@ class Form1 final : public QMainWindow, private GameView {
   void showHint();
   void undo();
   void restart();
-  int blocksLeft() const;
-  QString clockAgainWords(bool wasRunning) const;
+  QString leftWords() const;  // how many blocks are left, in words
   QWidget* blockNear(int index) const;  // the block focusBlockNear gives the focus to
-  // What the last removal took, from the record it left (slot moveNo at the press).
-  QString removalNote() const;
+  // Which two blocks a removal took, and how many are left.
+  QString removalWords(const MoveRecord& removal) const;
+  void showEndMessage(const EndMessage& message, const QString& okDescription);
+  void openScoreListModal(const WonGame& win);
   // Arrow keys on a block: the focus goes to the neighbouring block shown.
   void moveBlockFocus(int index, int columnStep, int rowStep);
 
   // GameView
-  void showBlock(int index, const Text& expression, BlockForm form) override;
+  void showBlock(int index, const Text& expression, BlockSide side) override;
   void hideBlock(int index) override;
   void markWaitingPick(int index, bool on) override;
   void markHint(int index, bool on) override;
-  void placeFocusAfterRemoval(int pressedIndex) override;
   void setFormCaption(const Text& caption) override;
   void setClockRunning(bool running) override;
   void showElapsed(int32_t seconds) override;
-  void showMessage(const Text& text, const Text& title, MessageIcon icon) override;
-  void openScoreListModal() override;
+  void gameWon(const MoveRecord& removal, const WonGame& win) override;
+  void deadEnd(const MoveRecord& removal) override;
 
   ProgramValues& values_;
   Game game_;
@@ -106,14 +114,12 @@ class Form1 final : public QMainWindow, private GameView {
   QAction* restartItem_ = nullptr;                  // m1b 再開
   QAction* hintItem_ = nullptr;                     // m5a サーチ
   QAction* undoItem_ = nullptr;                     // m5b １つ前
-  QPointer<Form2> help_;  // loaded on first use; gone after its close box
-  QPointer<Form3> scoreList_;  // loaded at each opening; gone when it closes
+  QPointer<HelpWindow> help_;  // loaded on first use; gone after its close box
+  QPointer<ScoreList> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
+  ScreenReader* screenReader_ = nullptr;  // whether one runs, followed as it starts and quits
   Announcer* announcer_ = nullptr;
-  // While a press on a block is handled: how it came and moveNo then, so
-  // that the removal it makes is found in that history slot.
-  PressedBy lastPress_ = PressedBy::Mouse;
-  std::optional<int16_t> pressMoveNo_;
+  QString listNote_;  // what the list opened by a win did, told with that win's removal
 };
 
 }  // namespace polkano

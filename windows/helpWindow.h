@@ -9,10 +9,10 @@ namespace polkano {
 
 // The help window: fixed texts that explain the game. "戻る" only hides it;
 // its close box destroys it, so the next opening loads it anew.
-class Form2 final : public QWidget {
+class HelpWindow final : public QWidget {
   Q_OBJECT
  public:
-  explicit Form2(QWidget* parent = nullptr);
+  explicit HelpWindow(QWidget* parent = nullptr);
 
   // The menu keys, told after the paragraphs.
   void describeKeys(const QString& keys);

@@ -8,18 +8,18 @@
 #include "game/clock.h"
 #include "game/random.h"
 #include "windows/fonts.h"
-#include "windows/form1.h"
-#include "windows/form2.h"
+#include "windows/mainWindow.h"
+#include "windows/helpWindow.h"
 
 using namespace polkano;
 
-class Form2Test : public QObject {
+class HelpWindowTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { installFonts(); }
 
   void textsAndLayout() {
-    Form2 help;
+    HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QCOMPARE(help.windowTitle(), QString::fromUtf16(u"\u30dd\u30eb\u30ab\u30ce\u3000\u56e0\u6570\u5206\u89e3"));
@@ -59,10 +59,10 @@ class Form2Test : public QObject {
     ProgramValues values;
     SplitMix64 random(1);
     SteadyClock clock;
-    Form1 form(values, random, clock);
-    form.show();
-    form.findChild<QAction*>(QStringLiteral("m5c"))->trigger();
-    auto* help = form.findChild<Form2*>();
+    MainWindow mainWindow(values, random, clock);
+    mainWindow.show();
+    mainWindow.findChild<QAction*>(QStringLiteral("m5c"))->trigger();
+    auto* help = mainWindow.findChild<HelpWindow*>();
     QVERIFY(help);
     QCOMPARE(help->focusWidget(), help->findChild<QLabel*>(QStringLiteral("Label2")));
     QStringList order;
@@ -74,7 +74,7 @@ class Form2Test : public QObject {
     QVERIFY(keys->width() <= 1 && keys->height() <= 1);
     const QString words = QAccessible::queryAccessibleInterface(keys)->text(QAccessible::Name);
     for (const char* part : {"スペースキーで選びます", "「~」は2乗のしるしです。", "Alt でメニュー",
-                             "開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ H",
+                             "開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ Ctrl+F",
                              "１つ前 Ctrl+Z", "説明 F1"})
       QVERIFY2(words.contains(QString::fromUtf8(part)), part);
   }
@@ -83,24 +83,24 @@ class Form2Test : public QObject {
     ProgramValues values;
     SplitMix64 random(1);
     SteadyClock clock;
-    Form1 form(values, random, clock);
-    form.show();
-    auto* item = form.findChild<QAction*>(QStringLiteral("m5c"));
+    MainWindow mainWindow(values, random, clock);
+    mainWindow.show();
+    auto* item = mainWindow.findChild<QAction*>(QStringLiteral("m5c"));
     item->trigger();
     item->trigger();
-    QList<Form2*> windows = form.findChildren<Form2*>();
+    QList<HelpWindow*> windows = mainWindow.findChildren<HelpWindow*>();
     QCOMPARE(windows.size(), 1);
-    QPointer<Form2> help = windows.first();
+    QPointer<HelpWindow> help = windows.first();
     QVERIFY(help->isVisible());
     QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(!help->isVisible());
     item->trigger();
-    QCOMPARE(form.findChildren<Form2*>().size(), 1);
-    QCOMPARE(form.findChildren<Form2*>().first(), help.data());  // shown again, not reloaded
+    QCOMPARE(mainWindow.findChildren<HelpWindow*>().size(), 1);
+    QCOMPARE(mainWindow.findChildren<HelpWindow*>().first(), help.data());  // shown again, not reloaded
     QVERIFY(help->isVisible());
 
     // It belongs to the main window, and 説明 brings it back from minimised.
-    QCOMPARE(help->windowHandle()->transientParent(), form.windowHandle());
+    QCOMPARE(help->windowHandle()->transientParent(), mainWindow.windowHandle());
     help->setWindowState(Qt::WindowMinimized);
     item->trigger();
     QVERIFY(!help->isMinimized());
@@ -111,14 +111,18 @@ class Form2Test : public QObject {
     QTest::keyClick(back, Qt::Key_Enter);
     QVERIFY(!help->isVisible());
     item->trigger();
+    // Esc, wherever the focus is in it, does what 戻る does.
+    QTest::keyClick(help->findChild<QWidget*>(QStringLiteral("Label3")), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    item->trigger();
 
     help->close();  // the close box unloads it
     QTRY_VERIFY(help.isNull());
     item->trigger();
-    QCOMPARE(form.findChildren<Form2*>().size(), 1);
-    QVERIFY(form.findChildren<Form2*>().first()->isVisible());
+    QCOMPARE(mainWindow.findChildren<HelpWindow*>().size(), 1);
+    QVERIFY(mainWindow.findChildren<HelpWindow*>().first()->isVisible());
   }
 };
 
-QTEST_MAIN(Form2Test)
-#include "form2_test.moc"
+QTEST_MAIN(HelpWindowTest)
+#include "helpWindow_test.moc"

@@ -1,0 +1,23 @@
+// Holds the exclusive lock on a record file until it is ended, as a copy of
+// the game that hangs in the middle of a save would.
+// Usage: lock_holder DIR   (the record file in DIR; prints "locked" once it
+// holds the lock)
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "records/nativeFile.h"
+#include "records/recordFile.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) return 2;
+  polkano::native::File file;
+  if (file.open(argv[1], polkano::kRecordFileName, false) != polkano::native::File::Opened::Yes)
+    return 3;
+  if (!file.lock(true, 5000)) return 4;
+  std::puts("locked");
+  std::fflush(stdout);
+  Sleep(INFINITE);
+  return 0;
+}

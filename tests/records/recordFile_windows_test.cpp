@@ -1,0 +1,365 @@
+// The record file on Windows: the places, and what other programs and the
+// file system do to the open file.
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "records/recordFile.h"
+#include "records/recordFormat.h"
+#include "slots.h"
+
+namespace polkano {
+namespace {
+
+std::wstring wide(const QByteArray& path) { return QString::fromUtf8(path).toStdWString(); }
+
+QByteArray native(const QString& path) { return QDir::toNativeSeparators(path).toUtf8(); }
+
+QByteArray readAll(const QByteArray& path) {
+  QFile file(QString::fromUtf8(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QByteArray& path, const QByteArray& bytes) {
+  QFile file(QString::fromUtf8(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.constData();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool exists(const QByteArray& path) {
+  return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Wine runs Windows programs on another system, whose files behave as that
+// system's do in a few places.
+bool underWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+QByteArray numberedRecords() {
+  RecordSlots table;
+  for (int s = 0; s < kSlotCount; ++s)
+    table[s] = RecordSlot{static_cast<int16_t>(100 + 10 * (s % 5)),
+                          U"old" + QString::number(s).toStdU32String(), {}};
+  return encodeRecords(table);
+}
+
+// A handle of another program on the file, with the sharing it allows.
+struct OtherHandle {
+  OtherHandle(const QByteArray& path, DWORD access, DWORD share,
+              DWORD flags = FILE_ATTRIBUTE_NORMAL)
+      : handle(CreateFileW(wide(path).c_str(), access, share, nullptr, OPEN_EXISTING, flags,
+                           nullptr)) {}
+  ~OtherHandle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  HANDLE handle;
+};
+
+// A second process that takes the exclusive lock and keeps it until ended.
+class LockHolder {
+ public:
+  explicit LockHolder(const QByteArray& dir) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&output_, &writeEnd, &inherit, 0)) return;
+    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = writeEnd;
+    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    const QByteArray helper = native::joinPath(native::executableDirectory(), "lock_holder.exe");
+    std::wstring command = L"\"" + wide(helper) + L"\" \"" + wide(dir) + L"\"";
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                              nullptr, &start, &process_);
+    CloseHandle(writeEnd);
+  }
+  ~LockHolder() {
+    end();
+    if (output_) CloseHandle(output_);
+  }
+  // True once the holder says it holds the lock.
+  bool holds() {
+    if (!started_) return false;
+    char said[16] = {};
+    DWORD n = 0;
+    return ReadFile(output_, said, sizeof said - 1, &n, nullptr) &&
+           std::string(said, n).rfind("locked", 0) == 0;
+  }
+  // Kills it, as the system ends a hung program.
+  void end() {
+    if (!started_) return;
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    started_ = false;
+  }
+
+ private:
+  HANDLE output_ = nullptr;
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+class WindowsRecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    program_ = native(root_.filePath(QStringLiteral("program")));
+    user_ = native(root_.filePath(QStringLiteral("user\\data")));
+    ASSERT_TRUE(CreateDirectoryW(wide(program_).c_str(), nullptr));
+  }
+  void TearDown() override {
+    // The read-only attribute would keep the temporary folder from going.
+    SetFileAttributesW(wide(programFile()).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+
+  QByteArray programFile() const { return recordFilePath(program_); }
+  QByteArray userFile() const { return recordFilePath(user_); }
+  RecordFile makeFile() const { return RecordFile(program_, user_); }
+
+  QTemporaryDir root_;
+  QByteArray program_;
+  QByteArray user_;
+};
+
+TEST(WindowsPlaces, TheProgramsFolderAndTheLocalApplicationData) {
+  const QByteArray dir = native::executableDirectory();
+  EXPECT_TRUE(exists(native::joinPath(dir, "records_tests.exe"))) << dir.constData();
+  EXPECT_EQ(recordFilePath("C:\\"), "C:\\70518.rnk");
+  EXPECT_EQ(recordFilePath("C:\\Games\\polkano"), "C:\\Games\\polkano\\70518.rnk");
+  EXPECT_EQ(recordFilePath("\\\\server\\share\\"), "\\\\server\\share\\70518.rnk");
+
+  QTemporaryDir local;
+  const QByteArray localDir = native(local.path());
+  const std::wstring localWide = wide(localDir);
+  wchar_t saved[MAX_PATH] = {};
+  const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, MAX_PATH);
+  struct Case {
+    const char* what;
+    const wchar_t* value;
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"an existing folder", localWide.c_str(), localDir + "\\polkano"},
+      {"a relative name", L"AppData\\Local", ""},
+      {"a folder that is not there", L"C:\\no\\such\\folder", ""},
+      {"not set", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", c.value);
+    EXPECT_EQ(native::userDataDirectory(), c.expected);
+  }
+  SetEnvironmentVariableW(L"LOCALAPPDATA", had > 0 ? saved : nullptr);
+}
+
+TEST_F(WindowsRecordFileTest, CreatedBesideTheProgramSavedInPlaceTailKept) {
+  {
+    RecordFile records = makeFile();
+    records.loadRecords();
+    EXPECT_EQ(records.filePath(), programFile());
+    EXPECT_TRUE(records.isWritable());
+    EXPECT_EQ(readAll(programFile()), "");
+    EXPECT_EQ(records.saveRecords(1, 42, U"ＡＢ"), SaveResult::Saved);
+  }
+  const QByteArray saved = readAll(programFile());
+  ASSERT_EQ(saved.size(), kRecordsSize);
+  // Category 1 is slots 5 to 9.
+  EXPECT_EQ(saved.sliced(5 * kRecordSize, kRecordSize),
+            QByteArray("\x82\x60\x82\x61      \x2a\x00", 12));
+
+  const QByteArray tail = "a tail no save touches";
+  writeAll(programFile(), numberedRecords() + tail);
+  RecordFile records = makeFile();
+  records.loadRecords();
+  EXPECT_EQ(records.saveRecords(2, 7, U"new"), SaveResult::Saved);
+  EXPECT_EQ(readAll(programFile()).sliced(kRecordsSize), tail);
+  EXPECT_EQ(shown(decodeRecords(readAll(programFile()))[10]), shown(7, U"new       "));
+  EXPECT_FALSE(exists(userFile()));
+}
+
+TEST_F(WindowsRecordFileTest, ALockHeldByAnotherProcessDelaysTheSaveAtMostFiveSeconds) {
+  writeAll(programFile(), numberedRecords());
+  RecordFile records = makeFile();
+  records.loadRecords();
+  LockHolder holder(program_);
+  ASSERT_TRUE(holder.holds());
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_EQ(records.saveRecords(1, 5, U"late"), SaveResult::Failed);
+  EXPECT_GE(waited.elapsed(), 4900);
+  EXPECT_LT(waited.elapsed(), 8000);
+  EXPECT_EQ(readAll(programFile()), numberedRecords());
+  // The lock goes with the process that held it.
+  holder.end();
+  EXPECT_EQ(records.saveRecords(1, 5, U"late"), SaveResult::Saved);
+  EXPECT_EQ(shown(decodeRecords(readAll(programFile()))[5]), shown(5, U"late      "));
+}
+
+TEST_F(WindowsRecordFileTest, TheReadOnlyAttributeShowsTheListAndSavesNothing) {
+  writeAll(programFile(), numberedRecords());
+  ASSERT_TRUE(SetFileAttributesW(wide(programFile()).c_str(), FILE_ATTRIBUTE_READONLY));
+  if (underWine() && OtherHandle(programFile(), GENERIC_WRITE, FILE_SHARE_READ).handle !=
+                         INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "wine run by root opens a read-only file for writing";
+  RecordFile records = makeFile();
+  EXPECT_EQ(shown(records.loadRecords()[0]), shown(100, U"old0      "));
+  EXPECT_EQ(records.filePath(), programFile());
+  EXPECT_FALSE(records.isWritable());
+  EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::ReadOnly);
+  EXPECT_EQ(readAll(programFile()), numberedRecords());
+  EXPECT_FALSE(exists(userFile()));
+}
+
+TEST_F(WindowsRecordFileTest, AProgramThatSharesTheFileOnlyForReadingOrNotAtAll) {
+  writeAll(programFile(), numberedRecords());
+  {
+    // Another program writes it and lets others only read: shown, not saved.
+    OtherHandle writer(programFile(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+    ASSERT_NE(writer.handle, INVALID_HANDLE_VALUE);
+    RecordFile records = makeFile();
+    EXPECT_EQ(shown(records.loadRecords()[0]), shown(100, U"old0      "));
+    EXPECT_FALSE(records.isWritable());
+    EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::ReadOnly);
+  }
+  {
+    // No sharing at all: the file is there but cannot be read, and is not
+    // replaced by another.
+    OtherHandle owner(programFile(), GENERIC_READ, 0);
+    ASSERT_NE(owner.handle, INVALID_HANDLE_VALUE);
+    RecordFile records = makeFile();
+    EXPECT_EQ(records.loadRecords()[0].time, kFreeTime);
+    EXPECT_FALSE(records.isOpen());
+    EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Failed);
+  }
+  EXPECT_EQ(readAll(programFile()), numberedRecords());
+  EXPECT_FALSE(exists(userFile()));
+}
+
+TEST_F(WindowsRecordFileTest, TheOpenFileDeletedIsNotSavedInto) {
+  writeAll(programFile(), numberedRecords());
+  RecordFile records = makeFile();
+  records.loadRecords();
+  ASSERT_TRUE(DeleteFileW(wide(programFile()).c_str()));
+  const SaveResult result = records.saveRecords(1, 5, U"new");
+  if (underWine() && result == SaveResult::Saved)
+    GTEST_SKIP() << "wine keeps a deleted file reachable by its name while it is open";
+  EXPECT_EQ(result, SaveResult::Failed);
+  records.close();
+  EXPECT_FALSE(exists(programFile()));
+}
+
+TEST_F(WindowsRecordFileTest, TheOpenFileMovedAndReplacedIsNotSavedInto) {
+  writeAll(programFile(), numberedRecords());
+  RecordFile records = makeFile();
+  records.loadRecords();
+  const QByteArray moved = native(root_.filePath(QStringLiteral("moved.rnk")));
+  ASSERT_TRUE(MoveFileExW(wide(programFile()).c_str(), wide(moved).c_str(), 0));
+  writeAll(programFile(), "another file");
+  EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Failed);
+  EXPECT_EQ(readAll(programFile()), "another file");
+  EXPECT_EQ(readAll(moved), numberedRecords());
+}
+
+TEST_F(WindowsRecordFileTest, AFolderAtTheNameIsReportedAndTheOwnFileUsed) {
+  ASSERT_TRUE(CreateDirectoryW(wide(programFile()).c_str(), nullptr));
+  RecordFile records = makeFile();
+  records.loadRecords();
+  EXPECT_EQ(records.notice(), FileNotice::NotAFile);
+  EXPECT_EQ(records.filePath(), userFile());
+  EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Saved);
+  EXPECT_FALSE(exists(native::joinPath(programFile(), "70518.rnk")));
+}
+
+// Gives the open file or folder another owner; false where this user may not.
+bool giveTo(const std::wstring& path, WELL_KNOWN_SID_TYPE owner, DWORD flags) {
+  BYTE sid[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof sid;
+  if (!CreateWellKnownSid(owner, nullptr, sid, &size)) return false;
+  HANDLE handle = CreateFileW(path.c_str(), WRITE_OWNER | READ_CONTROL, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool given = SetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, sid,
+                                     nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  CloseHandle(handle);
+  return given;
+}
+
+TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdministratorMadeIt) {
+  const QByteArray elsewhere = native(root_.filePath(QStringLiteral("elsewhere.rnk")));
+  writeAll(elsewhere, numberedRecords());
+  if (!CreateSymbolicLinkW(wide(programFile()).c_str(), wide(elsewhere).c_str(),
+                           0x2 /* SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE */))
+    GTEST_SKIP() << "this user may not make symbolic links";
+  if (OtherHandle(programFile(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, FILE_FLAG_OPEN_REPARSE_POINT)
+          .handle == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "this system cannot open a symbolic link itself (wine)";
+  {
+    // Made by whoever owns the folder: followed to the file it names.
+    RecordFile records = makeFile();
+    records.loadRecords();
+    EXPECT_EQ(records.filePath(), programFile());
+    EXPECT_EQ(records.notice(), FileNotice::None);
+    EXPECT_EQ(records.saveRecords(1, 5, U"through"), SaveResult::Saved);
+    EXPECT_EQ(shown(decodeRecords(readAll(elsewhere))[5]), shown(5, U"through   "));
+  }
+  // Someone else's link: not followed, the per-user file is used instead.
+  if (!giveTo(wide(programFile()), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
+    GTEST_SKIP() << "this user may not give a link to another owner";
+  const QByteArray before = readAll(elsewhere);
+  RecordFile records = makeFile();
+  records.loadRecords();
+  EXPECT_EQ(records.notice(), FileNotice::LinkNotFollowed);
+  EXPECT_EQ(records.filePath(), userFile());
+  EXPECT_EQ(records.saveRecords(1, 6, U"new"), SaveResult::Saved);
+  EXPECT_EQ(readAll(elsewhere), before);
+}
+
+TEST_F(WindowsRecordFileTest, AFileWithAnotherNameIsShownNotSaved) {
+  const QByteArray other = native(root_.filePath(QStringLiteral("other name.rnk")));
+  writeAll(programFile(), numberedRecords());
+  ASSERT_TRUE(CreateHardLinkW(wide(other).c_str(), wide(programFile()).c_str(), nullptr));
+  RecordFile records = makeFile();
+  EXPECT_EQ(shown(records.loadRecords()[0]), shown(100, U"old0      "));
+  EXPECT_EQ(records.notice(), FileNotice::OtherNames);
+  EXPECT_FALSE(records.isWritable());
+  EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::ReadOnly);
+  EXPECT_EQ(readAll(other), numberedRecords());
+}
+
+TEST_F(WindowsRecordFileTest, AFolderNamedWithALoneSurrogateIsFoundAllTheSame) {
+  const std::wstring odd = wide(program_) + L"\\odd" + wchar_t(0xDC00);
+  if (!CreateDirectoryW(odd.c_str(), nullptr))
+    GTEST_SKIP() << "this file system keeps no name with a lone surrogate";
+  const QByteArray dir = program_ + "\\odd\xED\xB0\x80";
+  {
+    RecordFile records(dir, {});
+    records.loadRecords();
+    EXPECT_EQ(records.filePath(), recordFilePath(dir));
+    EXPECT_EQ(records.saveRecords(1, 9, U"Eve"), SaveResult::Saved);
+  }
+  const std::wstring file = odd + L"\\70518.rnk";
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  char first[12] = {};
+  DWORD n = 0;
+  ReadFile(handle, first, sizeof first, &n, nullptr);
+  CloseHandle(handle);
+  EXPECT_EQ(QByteArray(first, static_cast<int>(n)), QByteArray("Eve       \x09\x00", 12));
+}
+
+}  // namespace
+}  // namespace polkano

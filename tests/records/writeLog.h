@@ -1,0 +1,31 @@
+#pragma once
+
+// Every positioned write the test process makes while a WriteLog exists, as
+// the system was asked for it: the file's descriptor, the offset and the size.
+
+#include <cstdint>
+#include <vector>
+
+namespace polkano {
+
+struct LoggedWrite {
+  int fd;
+  int64_t offset;
+  int64_t size;
+  bool operator==(const LoggedWrite&) const = default;
+};
+
+class WriteLog {
+ public:
+  WriteLog();
+  ~WriteLog();
+  WriteLog(const WriteLog&) = delete;
+  WriteLog& operator=(const WriteLog&) = delete;
+
+  const std::vector<LoggedWrite>& writes() const { return writes_; }
+
+ private:
+  std::vector<LoggedWrite> writes_;
+};
+
+}  // namespace polkano
