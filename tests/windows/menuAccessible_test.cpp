@@ -126,7 +126,7 @@ class MenuAccessibleTest : public QObject {
   // plain one: closed, open, with each item highlighted, and when pressed.
   void itemsAreQtsOwnButForTheirWords() {
     BarWindow qts(false), ours(true);
-    QVERIFY(ours.menu->actions().size() == qts.menu->actions().size());
+    QCOMPARE(ours.menu->actions().size(), qts.menu->actions().size());
     QCOMPARE(described(ours.menu), described(qts.menu));
     for (int active = -1; active < qts.menu->actions().size(); ++active) {
       QStringList seen[2];
