@@ -21,14 +21,9 @@ if ! scripts/deps.sh windows xvfb openbox xdotool imagemagick libfaketime x11-ut
   echo "skipped: the packages of the whole-game run cannot be installed here"
   exit 0
 fi
-status=0
-scripts/windows.sh zip || status=$?
-if [ "$status" -eq 3 ]; then
-  echo "skipped: the Windows build cannot be set up here (see above)"
-  exit 0
-fi
-[ "$status" -eq 0 ] || exit "$status"
-qt_prefix=$(scripts/windows.sh qt | tail -n 1)
+# shellcheck source=buildOrSkip.sh
+source tests/wine/buildOrSkip.sh
+windows_build_or_skip zip
 cmake --build "$linux_build" --target wine_game_plan polkano >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/polkano-game.XXXXXX")

@@ -7,14 +7,9 @@
 # Usage: tests/wine/run.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-status=0
-scripts/windows.sh build || status=$?
-if [ "$status" -eq 3 ]; then
-  echo "skipped: the Windows build cannot be set up here (see above)"
-  exit 0
-fi
-[ "$status" -eq 0 ] || exit "$status"
-qt_prefix=$(scripts/windows.sh qt | tail -n 1)
+# shellcheck source=buildOrSkip.sh
+source tests/wine/buildOrSkip.sh
+windows_build_or_skip build
 dir=build/windows/game
 # shellcheck source=env.sh
 source tests/wine/env.sh
