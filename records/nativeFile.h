@@ -82,10 +82,9 @@ class File {
   // Reads up to size bytes at offset; the count read (less at the end of the
   // file), or -1 on an error.
   qint64 readAt(char* data, qint64 size, qint64 offset);
-  // Writes size bytes at offset in one call to the system. When only part
-  // could be written, puts the previous bytes back over that part, so the
-  // file is as before, and fails.
-  bool writeAt(const char* data, const char* previous, qint64 size, qint64 offset);
+  // Writes size bytes at offset in one call to the system, going on after a
+  // part; returns how many bytes were written before the system refused.
+  qint64 writeAt(const char* data, qint64 size, qint64 offset);
   // Makes the file at least size bytes long (zero bytes), with its space
   // allocated where the file system can, so that a full disk fails here and
   // not halfway through a write.

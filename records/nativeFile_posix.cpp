@@ -248,27 +248,15 @@ qint64 File::readAt(char* data, qint64 size, qint64 offset) {
   return done;
 }
 
-namespace {
-
-qint64 writeAll(int fd, const char* data, qint64 size, qint64 offset) {
+qint64 File::writeAt(const char* data, qint64 size, qint64 offset) {
   qint64 done = 0;
   while (done < size) {
-    const ssize_t n = ::pwrite(fd, data + done, static_cast<size_t>(size - done), offset + done);
+    const ssize_t n = ::pwrite(handle_, data + done, static_cast<size_t>(size - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
   }
   return done;
-}
-
-}  // namespace
-
-bool File::writeAt(const char* data, const char* previous, qint64 size, qint64 offset) {
-  const qint64 written = writeAll(handle_, data, size, offset);
-  if (written == size) return true;
-  // The bytes just written fit again, so the old ones go back whole.
-  if (written > 0) writeAll(handle_, previous, written, offset);
-  return false;
 }
 
 bool File::reserve(qint64 size) {

@@ -413,28 +413,16 @@ qint64 File::readAt(char* data, qint64 size, qint64 offset) {
   return done;
 }
 
-namespace {
-
-qint64 writeAll(HANDLE handle, const char* data, qint64 size, qint64 offset) {
+qint64 File::writeAt(const char* data, qint64 size, qint64 offset) {
   qint64 done = 0;
   while (done < size) {
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<qint64>(size - done, 1 << 30));
-    if (!WriteFile(handle, data + done, chunk, &n, &where) || n == 0) break;
+    if (!WriteFile(toHandle(handle_), data + done, chunk, &n, &where) || n == 0) break;
     done += n;
   }
   return done;
-}
-
-}  // namespace
-
-bool File::writeAt(const char* data, const char* previous, qint64 size, qint64 offset) {
-  const qint64 written = writeAll(toHandle(handle_), data, size, offset);
-  if (written == size) return true;
-  // The bytes just written fit again, so the old ones go back whole.
-  if (written > 0) writeAll(toHandle(handle_), previous, written, offset);
-  return false;
 }
 
 bool File::reserve(qint64 size) {

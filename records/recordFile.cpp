@@ -42,6 +42,17 @@ RecordBytes readRecordBytes(native::File& file) {
   return content;
 }
 
+// Writes the bytes of after in [offset, offset + size). When only part of
+// them could be written, the bytes of before go back over that part (they
+// fit again, as the same bytes were there), so the file is as it was.
+bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArray& before,
+                    qint64 offset, qint64 size) {
+  const qint64 written = file.writeAt(after.constData() + offset, size, offset);
+  if (written == size) return true;
+  if (written > 0) file.writeAt(before.constData() + offset, written, offset);
+  return false;
+}
+
 }  // namespace
 
 QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
@@ -101,8 +112,7 @@ SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlo
   const QByteArray after = encodeRecords(table);
   const bool written =
       file_.reserve(kRecordsSize) &&
-      file_.writeAt(after.constData() + span->offset, before.bytes.constData() + span->offset,
-                    span->size, span->offset) &&
+      writeOrPutBack(file_, after, before.bytes, span->offset, span->size) &&
       file_.sync();
   if (written) return SaveResult::Saved;
   removeIfUnwritten();

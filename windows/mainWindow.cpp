@@ -19,6 +19,7 @@
 #include "windows/buttons.h"
 #include "windows/focusReports.h"
 #include "windows/helpWindow.h"
+#include "windows/menuAccessible.h"
 #include "windows/scoreList.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
@@ -210,6 +211,7 @@ void MainWindow::buildMenus() {
   connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
           whenFree(&MainWindow::openHelp));
   connect(m5, &QMenu::aboutToShow, this, &MainWindow::applyHelpMenuRules);
+  makeMenusHeard(menuBar());
 
   // A key obeys its item's enabling rule at the moment of the press, as the
   // item does when its menu opens. Qt offers every key press to the focused

@@ -831,6 +831,26 @@ TEST_F(RecordFileTest, WritesCoverOnlyTheChangedRecords) {
   }
 }
 
+// A write that stops halfway (the disk filled under it) puts the old bytes
+// back over the part it wrote: the save fails and the file is as before.
+TEST_F(RecordFileTest, AWriteThatStopsHalfwayLeavesTheFileAsItWas) {
+  const QByteArray before = numberedRecords() + "tail";
+  writeAll(programFile(), before);
+  RecordFile records = makeFile();
+  records.loadRecords();
+  std::vector<LoggedWrite> writes;
+  {
+    const WriteLog log(20);
+    EXPECT_EQ(records.saveRecords(8, 1, U"b"), SaveResult::Failed);
+    writes = log.writes();
+  }
+  ASSERT_EQ(writes.size(), 3u);
+  const int fd = writes[0].fd;
+  EXPECT_EQ(writes[1], (LoggedWrite{fd, 500, 40}));  // the rest, refused
+  EXPECT_EQ(writes[2], (LoggedWrite{fd, 480, 20}));  // the old bytes back
+  EXPECT_EQ(readAll(programFile()), before);
+}
+
 // Between the opening and the save the name may come to mean another thing;
 // the save then fails at once instead of writing into a file nobody reads.
 TEST_F(RecordFileTest, SomethingSwappedInBeforeSaveIsAFailureNotAHang) {

@@ -2,6 +2,8 @@
 
 // Every positioned write the test process makes while a WriteLog exists, as
 // the system was asked for it: the file's descriptor, the offset and the size.
+// A log made with a cut plays a disk that fills in the middle of a write: the
+// first write stops after that many bytes and the next one fails.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,7 @@ struct LoggedWrite {
 class WriteLog {
  public:
   WriteLog();
+  explicit WriteLog(int64_t cutFirstWriteAfter);
   ~WriteLog();
   WriteLog(const WriteLog&) = delete;
   WriteLog& operator=(const WriteLog&) = delete;

@@ -150,21 +150,29 @@ press space
 expect "新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
-# first item; Right goes on to the next menus, whose items say their check.
-# Another form deals at once, told on the start button, which has the
-# focus again: squares, which the blocks read as "2乗".
+# first item, not naming the menu just heard on the bar again; Right goes on
+# to the next menus, each named by the item it opens on; the items say their
+# check, and the forms are read in words, the square as "2乗", never "~" by
+# its name. Another form deals at once, told on the start button, which has
+# the focus again: squares, which the blocks read as "2乗".
 press_alt
 expect "スタート."
 press Down
 expect "開始."
+sleep 0.5
+! heard | grep -qF "スタート メニュー" || sr_fail "the menu opened from its item on the bar was named again"
 press Right
 expect "練習."
+expect "レベル メニュー"
 press Down
 expect "初級 checked."
 press Right
-expect "M(x+y) checked."
+expect "M かっこ x プラス y かっことじ checked."
+expect "式の形 メニュー"
 press Down Down
-expect "(a+b)~(a-b)~"
+expect "$form_words"
+sr_settle
+! grep -q "チルダ" "$tmp/spoken.txt" || sr_fail "a menu item was read with the name of \"~\""
 press Return
 expect "スタート：初級 プッシュボタン" 10
 expect "新しいゲームを配りました。初級 $form_words。残り 28 個。"
@@ -409,9 +417,10 @@ expect "スタート."
 press Down
 expect "開始."
 press Right Right
-expect "M(x+y) checked."
+expect "M かっこ x プラス y かっことじ checked."
+expect "式の形 メニュー"
 press Down
-expect "(x+a)(x+b)"
+expect "かっこ x プラス a かっことじ かっこ x プラス b かっことじ"
 press Return
 expect "新しいゲームを配りました。上級 かっこ x プラス a かっことじ かっこ x プラス b かっことじ。残り 60 個。" 10
 board deal 60
