@@ -17,6 +17,7 @@
 #include "windows/announcer.h"
 #include "windows/blockButton.h"
 #include "windows/buttons.h"
+#include "windows/focusReports.h"
 #include "windows/helpWindow.h"
 #include "windows/menuAccessible.h"
 #include "windows/scoreList.h"
@@ -140,6 +141,7 @@ void MainWindow::buildControls() {
   screenReader_ = new ScreenReader(this);
   screenReader_->setObjectName(QStringLiteral("screenReader"));
   announcer_ = new Announcer(client, startButton_, *screenReader_);
+  reportBlockFocusAtRest();
 
   clockTimer_ = new QTimer(this);
   clockTimer_->setObjectName(QStringLiteral("Timer1"));

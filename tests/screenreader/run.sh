@@ -343,10 +343,12 @@ for storm in 1 2 3 4 5 6 7 8 9 10; do
   sr_take_heard
   echo "> storm of ${#keys[@]} keys, to $(place_re "$column" "$row")" >>"$transcript"
   sr_last_key="storm $storm"
+  # Counted before the keys: the final block may come before xdotool returns.
+  count=$(spoken_count)
   xdotool key --clearmodifiers --delay 10 "${keys[@]}"
   sent=$EPOCHREALTIME
   final="^$(place_re "$column" "$row") .*\.$"
-  spoken_at="" quiet_since=$EPOCHREALTIME count=$(spoken_count)
+  spoken_at="" quiet_since=$EPOCHREALTIME
   # Until Orca has said the final block and been quiet for a second since
   # (20 s at most): when it began that block the last time.
   while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include "player.h"
 #include "position.h"
 #include "windows/blockButton.h"
+#include "windows/focusReports.h"
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
 #include "windows/screenReader.h"
@@ -761,6 +763,65 @@ class MainWindowTest : public QObject {
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QVERIFY(w.suu(15)->isItalic());
+  }
+
+  // Arrow keys faster than the rest between steps tell assistive tools the
+  // first block at once and then only the block the focus rests on; a slow
+  // step, and the focus back on the board from elsewhere, go at once; any
+  // other event sends the block held back first, so the order stays.
+  void fastArrowKeysAreReportedWhereTheFocusRests() {
+    Window w;
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
+    w.setUp(1, {"1 2 3", "-1 -2 -3"});
+    w.suu(0)->setFocus();
+    struct Report {
+      QAccessible::Event type;
+      QObject* object;
+      qint64 at;
+    };
+    std::vector<Report> told;
+    QElapsedTimer clock;
+    clock.start();
+    BlockFocusReports reports([&](QAccessibleEvent* e) { told.push_back({e->type(), e->object(), clock.elapsed()}); });
+    // Qt's own events reach no handler without a platform's accessibility.
+    QObject::connect(qApp, &QApplication::focusChanged, &reports, [&](QWidget*, QWidget* now) {
+      QAccessibleEvent focus(now, QAccessible::Focus);
+      reports.handle(&focus);
+    });
+    auto key = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto focusAt = [&](size_t i) { return told.at(i).type == QAccessible::Focus ? told.at(i).object : nullptr; };
+    constexpr int rest = BlockFocusReports::kRestMilliseconds;
+
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) key(k);
+    const qint64 lastKey = clock.elapsed();
+    QCOMPARE(told.size(), size_t{1});
+    QCOMPARE(focusAt(0), w.suu(1));
+    QTRY_COMPARE(told.size(), size_t{2});
+    QCOMPARE(focusAt(1), w.suu(16));
+    QVERIFY(told[1].at - lastKey >= rest - 5);  // QTimer may fire a little early
+
+    QTest::qWait(rest + 20);
+    key(Qt::Key_Down);
+    QCOMPARE(told.size(), size_t{3});
+    QCOMPARE(focusAt(2), w.suu(15));
+
+    key(Qt::Key_Up);  // held: too soon after the last step
+    QCOMPARE(told.size(), size_t{3});
+    QAccessibleEvent note(w.suu(16), QAccessible::DescriptionChanged);
+    reports.handle(&note);
+    QCOMPARE(told.size(), size_t{5});
+    QCOMPARE(focusAt(3), w.suu(16));
+    QCOMPARE(told[4].type, QAccessible::DescriptionChanged);
+
+    // Off the board and back at once, as a note's step away does.
+    w.button("Command1")->setFocus();
+    w.suu(16)->setFocus();
+    QCOMPARE(told.size(), size_t{7});
+    QCOMPARE(focusAt(5), w.button("Command1"));
+    QCOMPARE(focusAt(6), w.suu(16));
+    QTest::qWait(rest + 20);
+    QCOMPARE(told.size(), size_t{7});
   }
 
   void screenshot() {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QAccessibleEvent;
+class QWidget;
+
+namespace polkano {
+
+// Tells assistive tools where the focus comes to rest on the board rather
+// than every block it runs over. A screen reader answers each focus event
+// with dozens of questions to the game before it reads the block; thirty
+// arrow keys in a third of a second keep it busy for seconds after the last
+// key, reading blocks the focus has long left.
+//
+// A block that takes the focus after a quiet moment is reported at once.
+// While the focus goes on from block to block faster than kRestMilliseconds
+// a step, each report is held back and replaced by the next, and the block
+// it rests on is reported kRestMilliseconds after the last step. Any other
+// event first sends the report held back, so that the tools get everything
+// in the order it happened; a focus that comes back to the board from
+// elsewhere (a note's step away) is reported at once.
+class BlockFocusReports final : public QObject {
+ public:
+  using Sink = std::function<void(QAccessibleEvent*)>;
+
+  // Events go on to sink, at once or when the focus rests.
+  explicit BlockFocusReports(Sink sink, QObject* parent = nullptr);
+
+  void handle(QAccessibleEvent* event);
+
+  static constexpr int kRestMilliseconds = 150;
+
+ private:
+  void reportHeld();
+
+  Sink sink_;
+  QTimer rest_;
+  QElapsedTimer sinceStep_;  // since a block last took the focus
+  QPointer<QWidget> held_;
+};
+
+// Puts one BlockFocusReports between the application's accessibility
+// events and Qt's own handling of them; once is enough.
+void reportBlockFocusAtRest();
+
+}  // namespace polkano
