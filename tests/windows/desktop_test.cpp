@@ -59,7 +59,12 @@ struct Window {
   static void activate(QWidget* window) {
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    (void)QTest::qWaitForWindowActive(window);
+    // A Wayland client cannot activate its windows, and Qt's wait says so
+    // at every call; there the window is only waited for on the screen.
+    if (onWayland())
+      (void)QTest::qWaitForWindowExposed(window);
+    else
+      (void)QTest::qWaitForWindowActive(window);
   }
   // A removal leaves a known hint: pairs 2 and 3 stay.
   void dealAndRemoveOnePair() {
