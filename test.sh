@@ -56,16 +56,26 @@ count_ctest_log() {
 }
 
 # Runs a check script that prints its verdict; a script's "skipped:" line is
-# counted as skipped, not passed.
+# counted as skipped, not passed. A check that runs Qt Test suites counts
+# their cases as their "Totals:" lines give them, so a case skipped there is
+# counted as skipped.
 run_check() {
-  local name=$1 status=0
+  local name=$1 status=0 totals
   shift
   "$@" 2>&1 | tee "build/$name.log" || status=$?
+  totals=$(sed -n 's/^Totals: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped.*/\1 \2 \3/p' \
+    "build/$name.log" | awk '{p += $1; f += $2; s += $3} END {if (NR) print p, f, s}')
   if [ "$status" -ne 0 ]; then
     failed=$((failed + 1))
     problems+=("$name: failed (exit $status)")
   elif grep -q 'skipped:' "build/$name.log"; then
     skipped=$((skipped + 1))
+  elif [ -n "$totals" ]; then
+    read -r p f s <<<"$totals"
+    passed=$((passed + p))
+    failed=$((failed + f))
+    skipped=$((skipped + s))
+    [ "$f" -eq 0 ] || problems+=("$name: $f failed")
   else
     passed=$((passed + 1))
   fi
