@@ -7,14 +7,15 @@
 
 namespace polkano {
 
-BlockFocusReports::BlockFocusReports(Sink sink, QObject* parent) : QObject(parent), sink_(std::move(sink)) {
+BlockFocusReports::BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent)
+    : QObject(parent), sink_(std::move(sink)), restMilliseconds_(restMilliseconds) {
   rest_.setSingleShot(true);
   connect(&rest_, &QTimer::timeout, this, &BlockFocusReports::reportHeld);
 }
 
 void BlockFocusReports::handle(QAccessibleEvent* event) {
   if (event->type() == QAccessible::Focus && qobject_cast<BlockButton*>(event->object())) {
-    const bool quiet = !sinceStep_.isValid() || sinceStep_.elapsed() >= kRestMilliseconds;
+    const bool quiet = !sinceStep_.isValid() || sinceStep_.elapsed() >= restMilliseconds_;
     sinceStep_.start();
     if (quiet) {
       rest_.stop();
@@ -23,7 +24,7 @@ void BlockFocusReports::handle(QAccessibleEvent* event) {
       return;
     }
     held_ = static_cast<QWidget*>(event->object());
-    rest_.start(kRestMilliseconds);
+    rest_.start(restMilliseconds_);
     return;
   }
   reportHeld();
@@ -70,7 +71,7 @@ void handleUpdate(QAccessibleEvent* event) {
 
 void reportBlockFocusAtRest() {
   if (reports) return;
-  reports = new BlockFocusReports(handOn, qApp);
+  reports = new BlockFocusReports(handOn, BlockFocusReports::kRestMilliseconds, qApp);
   static bool installed = false;
   if (!installed) handlerBefore = QAccessible::installUpdateHandler(handleUpdate);
   installed = true;

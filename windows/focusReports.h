@@ -18,9 +18,9 @@ namespace polkano {
 // key, reading blocks the focus has long left.
 //
 // A block that takes the focus after a quiet moment is reported at once.
-// While the focus goes on from block to block faster than kRestMilliseconds
-// a step, each report is held back and replaced by the next, and the block
-// it rests on is reported kRestMilliseconds after the last step. Any other
+// While the focus goes on from block to block faster than a rest
+// (kRestMilliseconds) a step, each report is held back and replaced by the next, and the block
+// it rests on is reported a rest after the last step. Any other
 // event first sends the report held back, so that the tools get everything
 // in the order it happened; a focus that comes back to the board from
 // elsewhere (a note's step away) is reported at once.
@@ -28,8 +28,10 @@ class BlockFocusReports final : public QObject {
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
 
-  // Events go on to sink, at once or when the focus rests.
-  explicit BlockFocusReports(Sink sink, QObject* parent = nullptr);
+  // Events go on to sink, at once or when the focus rests; restMilliseconds
+  // is the step that counts as a rest (tests take a longer one, so that a
+  // slow machine still steps faster than that).
+  BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent = nullptr);
 
   void handle(QAccessibleEvent* event);
 
@@ -39,6 +41,7 @@ class BlockFocusReports final : public QObject {
   void reportHeld();
 
   Sink sink_;
+  int restMilliseconds_;
   QTimer rest_;
   QElapsedTimer sinceStep_;  // since a block last took the focus
   QPointer<QWidget> held_;

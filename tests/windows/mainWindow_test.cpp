@@ -783,23 +783,27 @@ class MainWindowTest : public QObject {
     std::vector<Report> told;
     QElapsedTimer clock;
     clock.start();
-    BlockFocusReports reports([&](QAccessibleEvent* e) { told.push_back({e->type(), e->object(), clock.elapsed()}); });
+    // A rest far longer than a key takes, even under a sanitizer on a busy
+    // machine, so that the keys below step faster than it.
+    constexpr int rest = 1000;
+    BlockFocusReports reports([&](QAccessibleEvent* e) { told.push_back({e->type(), e->object(), clock.elapsed()}); },
+                              rest);
+    qint64 lastStep = 0;
     // Qt's own events reach no handler without a platform's accessibility.
     QObject::connect(qApp, &QApplication::focusChanged, &reports, [&](QWidget*, QWidget* now) {
+      lastStep = clock.elapsed();
       QAccessibleEvent focus(now, QAccessible::Focus);
       reports.handle(&focus);
     });
     auto key = [&](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     auto focusAt = [&](size_t i) { return told.at(i).type == QAccessible::Focus ? told.at(i).object : nullptr; };
-    constexpr int rest = BlockFocusReports::kRestMilliseconds;
 
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) key(k);
-    const qint64 lastKey = clock.elapsed();
     QCOMPARE(told.size(), size_t{1});
     QCOMPARE(focusAt(0), w.suu(1));
-    QTRY_COMPARE(told.size(), size_t{2});
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), size_t{2}, 2 * rest);
     QCOMPARE(focusAt(1), w.suu(16));
-    QVERIFY(told[1].at - lastKey >= rest - 5);  // QTimer may fire a little early
+    QVERIFY(told[1].at - lastStep >= rest * 9 / 10);  // a coarse timer may fire a little early
 
     QTest::qWait(rest + 20);
     key(Qt::Key_Down);
