@@ -45,7 +45,7 @@ sr_keep_transcript() {
 
 sr_require() {
   local packages=(xvfb openbox dbus-daemon dbus-bin at-spi2-core orca speech-dispatcher xdotool
-                  x11-utils locales libfaketime)
+                  x11-utils locales)
   local missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -77,8 +77,7 @@ sr_require() {
     localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || sr_skip "localedef could not generate ja_JP.UTF-8"
   fi
 
-  sr_faketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
-  [ -n "$sr_faketime" ] || sr_skip "libfaketime.so.1 is not where its package says"
+  command -v cc >/dev/null || sr_skip "no C compiler (cc) for the game's frozen wall clock"
 }
 
 # ---- a private desktop, torn down on every exit -----------------------------
@@ -141,6 +140,8 @@ sr_start() {
   export XDG_CACHE_HOME=$HOME/.cache XDG_STATE_HOME=$HOME/.local/state XDG_RUNTIME_DIR=$tmp/run
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
   mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  cc -shared -fPIC -O2 -o "$tmp/frozenClock.so" "$sr_here/frozenClock.c" -ldl ||
+    sr_fail "the frozen wall clock did not build"
   export GSETTINGS_BACKEND=memory
   export LANG=ja_JP.UTF-8 LANGUAGE=ja
   unset LC_ALL LC_MESSAGES LC_CTYPE
@@ -212,7 +213,7 @@ EOF
 
 # The game runs from a copy, so that its record file is a fresh one in $tmp.
 # It seeds its deal from the wall clock once at start: a frozen wall clock
-# (libfaketime; the steady clock stays real) deals the same boards on every
+# (frozenClock.c; the steady clock stays real) deals the same boards on every
 # run. Nothing tells it to serve its accessibility tree: it does so itself,
 # also to a screen reader that starts after it.
 sr_start_game() {
@@ -220,8 +221,8 @@ sr_start_game() {
   mkdir -p "$tmp/game"
   cp "$game" "$tmp/game/polkano"
   sr_spawn game env -u QT_QPA_PLATFORM -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u QT_ACCESSIBILITY \
-    QT_QPA_PLATFORM=xcb LD_PRELOAD="$sr_faketime" FAKETIME="${SR_FAKETIME:-2024-01-01 00:00:00}" \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 "$tmp/game/polkano"
+    QT_QPA_PLATFORM=xcb LD_PRELOAD="$tmp/frozenClock.so" \
+    FROZEN_CLOCK_SECONDS="$(date -d "${SR_FAKETIME:-2024-01-01 00:00:00}" +%s)" "$tmp/game/polkano"
   sr_game_pid=$!
   sr_wait 20 "the game's window" xdotool search --onlyvisible --name "$title"
 }
