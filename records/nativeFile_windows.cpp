@@ -293,6 +293,16 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
   // The name itself is opened, never what a link there names.
   constexpr DWORD kItself = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 
+  // A file opened for use, itself or at the end of a followed link: one with
+  // other names is kept from being written.
+  auto useOpened = [&](Handle& opened, bool writable) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!identity(opened.get(), info)) return Opened::Absent;
+    const bool otherNames = info.nNumberOfLinks > 1;
+    adopt(HandleToLong(opened.release()), dir, name, writable && !otherNames, otherNames, false);
+    return Opened::Yes;
+  };
+
   // A name that changes between the look and the open is looked at again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     const DWORD attributes = GetFileAttributesW(wpath.c_str());
@@ -334,11 +344,7 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
       Handle target(openForUse(wpath, FILE_ATTRIBUTE_NORMAL, writable, error));
       if (!target.isOpen()) return isRefusal(error) ? Opened::Refused : Opened::LinkNotFollowed;
       if (!isDiskFile(target.get())) return Opened::LinkNotFollowed;
-      BY_HANDLE_FILE_INFORMATION info{};
-      if (!identity(target.get(), info)) return Opened::Absent;
-      const bool otherNames = info.nNumberOfLinks > 1;
-      adopt(HandleToLong(target.release()), dir, name, writable && !otherNames, otherNames, false);
-      return Opened::Yes;
+      return useOpened(target, writable);
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Opened::NotAFile;
 
@@ -352,11 +358,7 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
     // What was opened decides, not what was looked at.
     if (isReparsePoint(file.get())) continue;  // a link swapped in: judged as one
     if (!isDiskFile(file.get())) return Opened::NotAFile;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!identity(file.get(), info)) return Opened::Absent;
-    const bool otherNames = info.nNumberOfLinks > 1;
-    adopt(HandleToLong(file.release()), dir, name, writable && !otherNames, otherNames, false);
-    return Opened::Yes;
+    return useOpened(file, writable);
   }
   return Opened::Absent;
 }

@@ -13,47 +13,41 @@ namespace polkano {
 
 namespace {
 
-class EnterPresses final : public QObject {
+// Clicks the button on a key press that matches, once however long the key
+// is held. Watching the button itself, it sees the keys of its focus;
+// watching its window, a key that the focused control leaves unused comes
+// on to it.
+class KeyClicks final : public QObject {
  public:
-  explicit EnterPresses(QPushButton* button) : QObject(button), button_(button) {}
+  using Matches = bool (*)(const QKeyEvent&);
+  KeyClicks(QPushButton* button, Matches matches) : QObject(button), button_(button), matches_(matches) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (!matches_(*key)) return false;
     if (!key->isAutoRepeat()) button_->click();
     return true;
   }
 
  private:
   QPushButton* button_;
-};
-
-// A key that the focused control leaves unused comes on to its window.
-class EscapePresses final : public QObject {
- public:
-  explicit EscapePresses(QPushButton* button) : QObject(button), button_(button) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
-    if (!key->isAutoRepeat()) button_->click();
-    return true;
-  }
-
- private:
-  QPushButton* button_;
+  Matches matches_;
 };
 
 }  // namespace
 
-void pressOnEnter(QPushButton* button) { button->installEventFilter(new EnterPresses(button)); }
+void pressOnEnter(QPushButton* button) {
+  button->installEventFilter(new KeyClicks(button, [](const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+  }));
+}
 
 void pressOnEscape(QPushButton* button) {
-  button->window()->installEventFilter(new EscapePresses(button));
+  button->window()->installEventFilter(new KeyClicks(button, [](const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+  }));
 }
 
 void fitCaption(QPushButton* button, qreal designPoints) {
