@@ -7,12 +7,14 @@
 #      compositor (tests/wayland/run.sh) and plays a game under the screen
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
 #      it cannot be installed;
-#   5. builds the game for Windows and runs its suites under wine
+#   5. builds the web game and plays it in headless Chromium
+#      (tests/web/run.sh; skipped where Chromium cannot be installed);
+#   6. builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
 #      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
-#   6. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
+#   7. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
 #      and runs the ctest suite again;
-#   7. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
+#   8. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
 # Ends with one line that adds up what ctest, the checks and the fuzz run
 # reported; fails when a test failed or a suite ran no test at all.
 set -euo pipefail
@@ -91,6 +93,8 @@ run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
+# The web game in headless Chromium (skipped where it cannot be installed).
+run_check web tests/web/run.sh
 # The Windows build's suites under wine (the first run on a machine builds
 # Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
 wine_status=0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows [package ...]
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|web|web-test [package ...]
 #        scripts/deps.sh package ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
@@ -22,6 +22,10 @@ case "${1:-}" in
   # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
   windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
                             dpkg-dev xz-utils zip wine64) ;;
+  # The game for the browser: the core with emscripten, the page with tsc
+  # and esbuild; its tests drive Chromium.
+  web) shift; required=(cmake emscripten node-typescript esbuild) ;;
+  web-test) shift; required=(cmake emscripten node-typescript esbuild chromium) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")
