@@ -181,7 +181,11 @@ describe("the page", { timeout: 60000 }, () => {
   test("after one visit the game starts and deals with the server gone", async () => {
     const own = await serve();
     const { context, page } = await openGame(browser, own.url, { seed });
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const ready = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+    ]));
+    assert.ok(ready, "a service worker is active within 10 s");
     await own.close();
     const offline = await context.newPage();
     offline.setDefaultTimeout(5000);
