@@ -8,7 +8,8 @@
 # also print no warning.
 # Usage: tests/package/withoutTestPackages.sh [BUILD_DIR]   (build/without-tests)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
 build=${1:-build/without-tests}
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -16,7 +17,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 if [ -z "${POLKANO_TEST_PACKAGES_HIDDEN:-}" ]; then
-  POLKANO_TEST_PACKAGES_HIDDEN=1 exec unshare --mount --propagation private "$0" "$@"
+  POLKANO_TEST_PACKAGES_HIDDEN=1 exec unshare --mount --propagation private "$self" "$@"
 fi
 
 # What the test packages installed, each folder or file named after them.
