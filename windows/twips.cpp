@@ -27,6 +27,15 @@ QFont WindowScale::font(qreal points) const {
   return gothicFont(std::floor(points * factor_ * 4) / 4);
 }
 
+QFont WindowScale::font(const layout::Font& design) const {
+  QFont f = font(design.points);
+  // Set only where the design asks, so that a plain font stays as gothicFont makes it.
+  if (design.bold) f.setBold(true);
+  if (design.italic) f.setItalic(true);
+  if (design.underline) f.setUnderline(true);
+  return f;
+}
+
 void WindowScale::scaleDefaultFont(QWidget* window) const {
   if (!isDesignSize()) window->setFont(font(QApplication::font().pointSizeF()));
 }
