@@ -29,9 +29,9 @@ constexpr std::array kMainControls{
             .copies = {.count = 60, .perColumn = 15, .columnStep = 1950, .rowStep = -495}},
 };
 
-constexpr std::array kStartItems{MenuItem{"m1a", "開始"}, MenuItem{"m1b", "再開"}, MenuItem{"s1", ""},
-                                 MenuItem{"m1c", "一覧"}, MenuItem{"s2", ""},     MenuItem{"m1d", "終了"}};
-constexpr std::array kHelpItems{MenuItem{"m5a", "サーチ"}, MenuItem{"m5b", "１つ前"}, MenuItem{"s3", ""},
+constexpr std::array kStartItems{MenuItem{"m1a", "開始"}, MenuItem{"m1b", "再開"}, MenuItem{"s1", "-"},
+                                 MenuItem{"m1c", "一覧"}, MenuItem{"s2", "-"},     MenuItem{"m1d", "終了"}};
+constexpr std::array kHelpItems{MenuItem{"m5a", "サーチ"}, MenuItem{"m5b", "１つ前"}, MenuItem{"s3", "-"},
                                 MenuItem{"m5c", "説明"}};
 constexpr std::array kMenus{
     Menu{.name = "m1", .caption = "スタート", .items = kStartItems},

@@ -55,6 +55,7 @@ struct Control {
   std::optional<Colour> background;  // none: the window's (a label) or the system's
   std::string_view caption;          // at design
   Align align = Align::Left;
+  bool visible = true;       // at design; the program shows and hides some later
   bool wraps = false;        // breaks its caption into lines within its width
   bool sizedToText = false;  // takes the size its caption needs
   Copies copies;
@@ -72,8 +73,8 @@ struct Window {
 
 struct MenuItem {
   std::string_view name;     // "m1a"; a separator is "s1"..
-  std::string_view caption;  // empty for a separator
-  bool isSeparator() const { return caption.empty(); }
+  std::string_view caption;  // "-" for a separator
+  bool isSeparator() const { return caption == "-"; }
 };
 
 // A top-level menu. The level and form menus hold the item arrays kyu and

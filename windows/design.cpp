@@ -25,6 +25,7 @@ void applyDesign(QWidget* widget, const layout::Control& design, const WindowSca
                             : fromUtf8(design.name));
   widget->setGeometry(scale.place(layout::elementPlace(design, element)));
   if (design.font.points > 0) widget->setFont(scale.font(design.font));
+  if (!design.visible) widget->hide();
   switch (design.kind) {
     case layout::Kind::Button:
       setColour(widget, QPalette::Button, design.background);

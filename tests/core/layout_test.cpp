@@ -83,6 +83,7 @@ TEST(Layout, ControlsStandAsDesigned) {
     EXPECT_FALSE(c.font.bold || c.font.italic || c.font.underline);
     EXPECT_EQ(c.caption, d.caption);
     EXPECT_EQ(c.align, d.align);
+    EXPECT_TRUE(c.visible);
     EXPECT_EQ(c.text, d.text);
     EXPECT_EQ(c.background, d.background);
   }
