@@ -29,6 +29,7 @@ struct Colour {
 
 struct Font {
   double points = 0;
+  std::string_view family = kDesignFamily;
   bool bold = false, italic = false, underline = false;
 };
 

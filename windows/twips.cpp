@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "windows/design.h"
 #include "windows/fonts.h"
 
 namespace polkano {
@@ -29,6 +30,8 @@ QFont WindowScale::font(qreal points) const {
 
 QFont WindowScale::font(const layout::Font& design) const {
   QFont f = font(design.points);
+  const QString family = fromUtf8(design.family);
+  if (family != f.family()) f.setFamily(family);
   // Set only where the design asks, so that a plain font stays as gothicFont makes it.
   if (design.bold) f.setBold(true);
   if (design.italic) f.setItalic(true);

@@ -80,6 +80,7 @@ TEST(Layout, ControlsStandAsDesigned) {
     EXPECT_EQ(c.place.width, d.width);
     EXPECT_EQ(c.place.height, d.height);
     EXPECT_EQ(c.font.points, d.points);
+    EXPECT_EQ(c.font.family, "ＭＳ Ｐゴシック");
     EXPECT_FALSE(c.font.bold || c.font.italic || c.font.underline);
     EXPECT_EQ(c.caption, d.caption);
     EXPECT_EQ(c.align, d.align);
