@@ -37,9 +37,9 @@ std::string CodePage932::encode(char32_t ch) {
   BOOL usedDefault = FALSE;
   // No best fit: a character the code page lacks must not turn into a
   // look-alike, it has no bytes.
-  const int length = WideCharToMultiByte(
-      kCodePage, WC_NO_BEST_FIT_CHARS, units.data(), static_cast<int>(units.size()), bytes,
-      sizeof bytes, nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, units.data(),
+                                         static_cast<int>(units.size()), bytes, sizeof bytes,
+                                         nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return {};
   std::string result(bytes, static_cast<size_t>(length));
   return isLoneByteOfWindowsOnly(result) ? std::string() : result;

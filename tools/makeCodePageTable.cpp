@@ -59,14 +59,16 @@ int main(int argc, char** argv) {
   if (!codePage.isValid()) fail("ICU has no converter windows-31j", 0);
 
   std::u16string singles;
-  for (unsigned b = 0; b < 0x100; ++b) singles += decoded(codePage, std::string(1, char(b)), b);
+  for (unsigned b = 0; b < 0x100; ++b)
+    singles += decoded(codePage, std::string(1, static_cast<char>(b)), b);
 
   std::vector<std::pair<unsigned, std::u16string>> rows;  // lead byte, its characters
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead > 0x9F && lead < 0xE0) continue;
     rows.push_back({lead, {}});
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
-      rows.back().second += decoded(codePage, {char(lead), char(trail)}, lead << 8 | trail);
+      rows.back().second +=
+          decoded(codePage, {static_cast<char>(lead), static_cast<char>(trail)}, lead << 8 | trail);
   }
 
   std::string encodings;
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
   }
 
   std::ofstream out(argv[1], std::ios::binary);
-  out << "// Code page 932 as ICU " U_ICU_VERSION " converts it (\"windows-31j\"), written by\n"
+  out << "// Code page 932 as ICU " U_ICU_VERSION
+         " converts it (\"windows-31j\"), written by\n"
          "// tools/makeCodePageTable; not to be edited by hand.\n\n"
          "constexpr char16_t kSingleBytes[0x100] = {\n";
   writeRow(out, "    ", singles);
