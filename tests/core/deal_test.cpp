@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -93,6 +94,15 @@ TEST_F(DealTest, PlacesBlocksInDrawOrderAndRetriesTakenCells) {
   dealSeeded(1);
   clock.now = 36011.5;  // from 36001: 10.5 s, shown as 10
   EXPECT_EQ(game.elapsedSeconds(), 10);
+}
+
+// A script too short for a deal fails the case where the deal asked for
+// more, instead of dealing on with one value forever.
+TEST_F(DealTest, AScriptThatRunsDryStopsTheDeal) {
+  random.below(1, 4);
+  random.below(2, 3);
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(game.dealNewGame(), testing::ScriptedRandom::RanDry),
+                          "random source ran dry after 2 values");
 }
 
 TEST_F(DealTest, ClearsMarksAndPickLeftFromTheLastGame) {

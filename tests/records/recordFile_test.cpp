@@ -93,12 +93,16 @@ int inChild(const std::function<int()>& body) {
 
 // Another copy of the game, in a child process: it opens the file, takes the
 // lock (LOCK_EX or LOCK_SH), runs meanwhile on its descriptor and then hangs
-// until endHolder. Returns once the lock is held (-1 when no child started).
+// until endHolder, or until it dies of old age: a wait for it that never
+// gives up then ends in seconds and fails on its length. Returns once the
+// lock is held (-1 when no child started).
+constexpr unsigned kHolderLifeSeconds = 8;
 pid_t holdLock(const QByteArray& path, int lock, const std::function<void(int fd)>& meanwhile = {}) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t holder = fork();
   if (holder == 0) {
+    ::alarm(kHolderLifeSeconds);
     const int fd = ::open(path.constData(), O_RDWR);
     ::flock(fd, lock);
     (void)!::write(ready[1], "x", 1);
