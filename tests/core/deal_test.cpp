@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "deals.h"
 #include "fakes.h"
 
 namespace polkano {
@@ -94,6 +95,12 @@ TEST_F(DealTest, PlacesBlocksInDrawOrderAndRetriesTakenCells) {
   dealSeeded(1);
   clock.now = 36011.5;  // from 36001: 10.5 s, shown as 10
   EXPECT_EQ(game.elapsedSeconds(), 10);
+}
+
+// A seed deals the same boards on every platform (natively, under wine and
+// as WebAssembly): the digest of 200 上級 deals as the native build made them.
+TEST(DealDigestTest, ASeedDealsTheSameOnEveryPlatform) {
+  EXPECT_EQ(testing::dealsDigest(4, 1, 200), 0xeb8057f49f9857e5u);
 }
 
 // A script too short for a deal fails the case where the deal asked for
