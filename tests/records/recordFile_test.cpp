@@ -797,6 +797,36 @@ TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
   }
 }
 
+// The same without root: a setgid folder of the player's own group, which
+// any user can make. The file takes the folder's group and, as the folder
+// lets the group write, the group's write bit whatever the umask took away.
+TEST_F(RecordFileTest, AFileMadeInAFolderOfTheOwnGroupIsGroupWritable) {
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+  } cases[] = {
+      {"a folder the group may write", 02775, 0664},
+      {"a folder only its owner may write", 02755, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray folder = native(root_.filePath(QString::number(c.folderMode, 8)));
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+    EXPECT_EQ(inChild([&] {
+                ::umask(022);
+                RecordFile records(folder, {});
+                records.loadRecords();
+                return code(records.saveRecords(0, 30, U"pupil"));
+              }),
+              code(SaveResult::Saved));
+    const struct stat made = statOf(recordFilePath(folder));
+    EXPECT_EQ(made.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(made.st_gid, statOf(folder).st_gid);
+  }
+}
+
 // The class's file as an installed package keeps it: a folder of root that
 // the group may not write, the file root:games 664, empty or full. A member
 // of the group saves into it (a short file grows to 900 bytes), anyone else

@@ -476,6 +476,8 @@ class MainWindowTest : public QObject {
         << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
     QTest::newRow("Space on a tie: the block below before the one beside")
         << QStringList{"3 4 5", "6 -3 1", "-6 -1 -5", "-4"} << 31 << 17 << "Space" << 16;
+    QTest::newRow("Space on a tie beside: the left block before the right")
+        << QStringList{"1 2 3", "4 5 -5", "-1 -2 -3", "-4"} << 16 << 17 << "Space" << 2;
     QTest::newRow("Space in a closed column: the block moved in")
         << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
     QTest::newRow("Space clears the board: the start button")
