@@ -8,22 +8,9 @@
 
 #include "game/game.h"
 #include "game/random.h"
+#include "silentView.h"
 
 namespace polkano::testing {
-
-// A window that shows nothing.
-class NoView final : public GameView {
- public:
-  void showBlock(int, const Text&, BlockSide) override {}
-  void hideBlock(int) override {}
-  void markWaitingPick(int, bool) override {}
-  void markHint(int, bool) override {}
-  void setFormCaption(const Text&) override {}
-  void setClockRunning(bool) override {}
-  void showElapsed(int32_t) override {}
-  void gameWon(const MoveRecord&, const WonGame&) override {}
-  void deadEnd(const MoveRecord&) override {}
-};
 
 class StoppedClock final : public Clock {
  public:
@@ -39,7 +26,7 @@ inline uint64_t dealsDigest(int level, uint64_t first, int count) {
     ProgramValues values;
     SplitMix64 random(seed);
     StoppedClock clock;
-    NoView view;
+    SilentView view;
     Game game(values, random, clock, view);
     if (!game.selectLevel(level)) game.dealNewGame();
     for (int c = 0; c < kGridColumns; ++c)
