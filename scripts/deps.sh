@@ -28,9 +28,9 @@ case "${1:-}" in
   windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
                             dpkg-dev xz-utils zip wine64) ;;
   # The core as WebAssembly: Debian's emscripten (with its LLVM, binaryen and
-  # node), GoogleTest's sources to build for it, and a native compiler to
-  # compare with.
-  wasm) shift; required=(cmake g++ emscripten libgtest-dev) ;;
+  # node), GoogleTest's sources to build for it, and a native build (with
+  # ICU for the record bytes) to compare with.
+  wasm) shift; required=(cmake g++ libicu-dev emscripten libgtest-dev) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")
