@@ -328,6 +328,7 @@ void MainWindow::pickBlock(int index, PressedBy by) {
                                              QStringLiteral(" とは消せません。選択を取り消しました。"));
       return;
     case PressKind::Removed: {
+      if (press.then != AfterRemoval::GoesOn) showEnd(press.removal);
       QString note = removalWords(press.removal) + listNote_;  // what a win's list did
       listNote_.clear();
       if (press.then == AfterRemoval::DeadEnd)
@@ -547,15 +548,25 @@ void MainWindow::showEndMessage(const EndMessage& message, const QString& okDesc
                  okDescription);
 }
 
-void MainWindow::gameWon(const MoveRecord& removal, const WonGame& win) {
-  showEndMessage(kWinMessage, removalWords(removal) + QStringLiteral("時間は ") +
-                                  spokenTime(win.seconds) + QStringLiteral(" です。"));
-  // The practice level keeps no times.
-  if (isRankedCategory(win.category)) openScoreListModal(win);
-}
+// The core only tells the end; pickBlock shows it once the press is done.
+void MainWindow::gameWon(const MoveRecord&, const WonGame& win) { endingWin_ = win; }
+void MainWindow::deadEnd(const MoveRecord&) { endingWin_.reset(); }
 
-void MainWindow::deadEnd(const MoveRecord& removal) {
-  showEndMessage(kDeadEndMessage, removalWords(removal));
+// A win shows its box and, at a ranked level, the score list that enters the
+// time; a dead end its box, while its clock runs. Both are modal: the game
+// goes on (a dead end's clock stops) when the player has closed them.
+void MainWindow::showEnd(const MoveRecord& removal) {
+  if (endingWin_) {
+    const WonGame win = *endingWin_;
+    endingWin_.reset();
+    showEndMessage(kWinMessage, removalWords(removal) + QStringLiteral("時間は ") +
+                                    spokenTime(win.seconds) + QStringLiteral(" です。"));
+    // The practice level keeps no times.
+    if (isRankedCategory(win.category)) openScoreListModal(win);
+  } else {
+    showEndMessage(kDeadEndMessage, removalWords(removal));
+  }
+  game_.endShown();
 }
 
 void MainWindow::openScoreListModal(const WonGame& win) {

@@ -83,6 +83,7 @@ class MainWindow final : public QMainWindow, private GameView {
   QWidget* blockNear(int index) const;  // the block focusBlockNear gives the focus to
   // Which two blocks a removal took, and how many are left.
   QString removalWords(const MoveRecord& removal) const;
+  void showEnd(const MoveRecord& removal);  // the end the core told with this removal
   void showEndMessage(const EndMessage& message, const QString& okDescription);
   void openScoreListModal(const WonGame& win);
   // Arrow keys on a block: the focus goes to the neighbouring block shown.
@@ -119,6 +120,7 @@ class MainWindow final : public QMainWindow, private GameView {
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
   ScreenReader* screenReader_ = nullptr;  // whether one runs, followed as it starts and quits
   Announcer* announcer_ = nullptr;
+  std::optional<WonGame> endingWin_;  // told by the core, to be shown
   QString listNote_;  // what the list opened by a win did, told with that win's removal
 };
 

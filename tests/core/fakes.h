@@ -4,7 +4,6 @@
 
 #include <array>
 #include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,8 @@ class FakeClock final : public Clock {
 };
 
 // Mirrors what the core told each block button and records every other
-// request in order, the end of a game with what it told of it.
+// request in order, the end of a game with what it told of it. It never
+// waits: the test closes a shown end with Game::endShown().
 class FakeView final : public GameView {
  public:
   struct Button {
@@ -89,7 +89,6 @@ class FakeView final : public GameView {
   void deadEnd(const MoveRecord& removal) override {
     events.push_back("dead end");
     endingRemoval = removal;
-    if (onDeadEnd) onDeadEnd();
   }
 
   Button& button(int i) {
@@ -104,7 +103,6 @@ class FakeView final : public GameView {
   Text formCaption;
   int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
   bool clockRunning = false;
-  std::function<void()> onDeadEnd;  // while the dead end is told
 };
 
 // A game with its fakes.
