@@ -9,6 +9,7 @@
 #include "windows/buttons.h"
 #include "windows/fonts.h"
 #include "windows/placement.h"
+#include "windows/toQString.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -22,14 +23,6 @@ const QString kParagraphs[] = {
     QStringLiteral("　式の展開・因数分解が暗算で速くできるようになる「学習ソフト」です。自分の力にあったレベルからはじめ上級を目指しましょう。また、初級から上級で、サーチを使わず速くクリアすると、名前が残せます。"),
     QStringLiteral("　レベルは，「練習」「初級」「中級」「上級」とあります。式の形は「M(x+y)」「(x+a)(x+b)」「(a+b)~(a-b)~」「(a+b)(a-b)」「すべて」が選択できます。便利な機能として，同じ画面を繰り返す「再開」，消せるブロックを表示させる「サーチ」，１つ前に消したブロックを元に戻す「１つ前」があります。"),
 };
-
-// What the texts leave to the eye: how the game is played by keyboard and
-// heard, and what "~" means. A screen reader reads no description of a
-// label, so these words are the name of an added part of their own.
-const QString kKeyboardWords =
-    QStringLiteral("キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-                   "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
-                   "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。");
 
 // The smallest size a text of the help shrinks to in a face that draws it
 // larger than the design's.
@@ -161,7 +154,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   keyWords_->setObjectName(QStringLiteral("keyWords"));
   keyWords_->setGeometry(0, 0, 1, 1);
   keyWords_->setFocusPolicy(Qt::TabFocus);
-  keyWords_->setAccessibleName(kKeyboardWords);
+  // What the texts leave to the eye: how the game is played by keyboard and
+  // heard, and what "~" means. A screen reader reads no description of a
+  // label, so these words are the name of an added part of their own.
+  keyWords_->setAccessibleName(toQString(words::helpKeyboardWords()));
   setTabOrder(previous, keyWords_);
   previous = keyWords_;
   QLabel* credit = makeLabel("Label5", QStringLiteral("制作：ポルカノ開発チーム"), 10.5,
@@ -179,8 +175,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   paragraphs_[0]->setFocus(Qt::OtherFocusReason);  // the help is read from its start
 }
 
-void HelpWindow::describeKeys(const QString& keys) {
-  keyWords_->setAccessibleName(kKeyboardWords + QStringLiteral("メニューのキー：") + keys);
+void HelpWindow::describeKeys(const std::vector<words::ItemKey>& keys) {
+  keyWords_->setAccessibleName(toQString(words::helpKeyboardWords(keys)));
 }
 
 }  // namespace polkano

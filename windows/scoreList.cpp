@@ -11,13 +11,14 @@
 #include <QPushButton>
 
 #include "records/recordFormat.h"
-#include "windows/timeText.h"
+#include "words/listWords.h"
+#include "words/spoken.h"
+#include "words/timeText.h"
 #include "windows/buttons.h"
 #include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
 #include "windows/toQString.h"
-#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -32,7 +33,7 @@ constexpr qreal kListPoints = 13.5;
 constexpr qreal kDefaultPoints = 9;
 const QColor kLightGreen(128, 255, 128);
 
-QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
+QString timeLabel(int seconds) { return toQString(words::timeText(seconds)); }
 
 // The three horizontal rules of the window.
 class ListLines final : public QWidget {
@@ -109,8 +110,7 @@ void ScoreList::buildControls() {
   clearButton_->setFont(scale_.font(kDefaultPoints));
   clearButton_->setGeometry(scale_.place(3240, 120, 732, 372));
   clearButton_->setAutoDefault(false);
-  clearButton_->setAccessibleDescription(
-      QStringLiteral("すべてのレベルと式の形の成績一覧を消去します。"));
+  clearButton_->setAccessibleDescription(toQString(words::clearButtonWords()));
 
   levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), QRect(600, 600, 612, 372),
                           Qt::AlignHCenter);
@@ -195,7 +195,7 @@ void ScoreList::buildControls() {
 }
 
 void ScoreList::load() {
-  setWindowTitle(QStringLiteral("結果一覧"));
+  setWindowTitle(toQString(words::listTitle()));
   category_ = category(values_.level, values_.exprForm);
   RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
   enterNewTime(records);
@@ -216,41 +216,19 @@ void ScoreList::load() {
 // a time, from the same data the labels show; the name box is named by its
 // prompt, so that the rank comes first.
 void ScoreList::describeForScreenReader(const RecordSlots& records) {
-  QStringList rows;
+  std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const RecordSlot shown = shownSlot(records, i);
-    // The file pads a name with blanks, which are not read.
-    const QString name = toQString(shown.name).trimmed();
-    if (name.isEmpty() && shown.time == kFreeTime) {
-      rows << QStringLiteral("%1位 なし").arg(i + 1);
-      continue;
-    }
-    // A row without a name reads its rank and time.
-    QStringList row = {QStringLiteral("%1位").arg(i + 1), name, spokenTime(shown.time)};
-    row.removeAll(QString());
-    rows << row.join(QLatin1Char(' '));
+    topFive.push_back({toQString(shown.name).toStdString(), shown.time});
   }
-  QStringList own;
-  for (int i = 0; i < kOwnBestRanks; ++i) {
-    const int16_t time = ownBestShown(i);
-    own << (time == kFreeTime ? QStringLiteral("%1位 なし").arg(i + 1)
-                              : QStringLiteral("%1位 %2").arg(i + 1).arg(spokenTime(time)));
-  }
-  // Rows are parted by blanks: a comma would be read out as its name.
-  // Opened to look, there is no game of this time to speak of.
-  const QString thisGame =
-      thisTime() > 0 ? QStringLiteral("今回の記録 %1。").arg(spokenTime(thisTime())) : QString();
-  const QString list =
-      thisGame +
-      QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +
-      rows.join(QLatin1Char(' ')) + QStringLiteral("。あなたの記録：") +
-      own.join(QLatin1Char(' ')) + QStringLiteral("。");
+  std::vector<int16_t> own;
+  for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
+  const std::string list =
+      words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
   promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleName(promptLabel_->text());
-  // The file keeps 10 bytes of a name in code page 932.
-  nameBox_->setAccessibleDescription(
-      QStringLiteral("名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。") + list);
-  backButton_->setAccessibleDescription(asksName() ? QStringLiteral("名前を残して閉じます。") : list);
+  nameBox_->setAccessibleDescription(toQString(words::nameBoxWords(list)));
+  backButton_->setAccessibleDescription(toQString(words::backButtonWords(asksName(), list)));
 }
 
 bool ScoreList::isRanked() const { return isRankedCategory(category_); }
@@ -265,29 +243,22 @@ RecordSlots ScoreList::readRecords() {
   RecordSlots records = recordFile_->loadRecords();
   // When the file beside the program is not used, the player learns where
   // the records go instead, so that a class's list does not vanish unseen.
-  const QString besideName =
-      QStringLiteral("プログラムのフォルダーにある %1 は").arg(QLatin1String(kRecordFileName));
-  const QString keptElsewhere =
+  const std::string keptIn =
       recordFile_->isWritable()
-          ? QStringLiteral("記録は次のファイルに保存されます。\n") +
-                QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath()))
-          : QStringLiteral("記録は保存されません。");
+          ? QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())).toStdString()
+          : std::string();
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
-      warn(besideName + QStringLiteral("、たどってよいリンクではないため、成績ファイルとして使いません。") +
-           keptElsewhere);
+      warn(words::linkNotFollowedWarning(kRecordFileName, keptIn));
       break;
     case FileNotice::NotAFile:
-      warn(besideName + QStringLiteral("、ふつうのファイルではないため、成績ファイルとして使えません。") +
-           keptElsewhere);
+      warn(words::notAFileWarning(kRecordFileName, keptIn));
       break;
     case FileNotice::OtherNames:
-      warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
-                          "一覧を表示するだけで、記録は保存されません。"));
+      warn(words::otherNamesWarning());
       break;
     case FileNotice::None:
-      if (!recordFile_->isOpen())
-        warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+      if (!recordFile_->isOpen()) warn(words::notOpenWarning());
       break;
   }
   return records;
@@ -301,14 +272,14 @@ void ScoreList::enterNewTime(RecordSlots& records) {
   // A file that may only be read still shows where the time would stand; the
   // player is told at once that it cannot be kept, not asked for a name.
   if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames)
-    warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
+    warn(words::readOnlyWarning());
 }
 
 void ScoreList::showPrompt() {
   promptLabel_->setVisible(asksName());
   nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
-  promptLabel_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+  promptLabel_->setText(toQString(words::listPrompt(rank)));
 }
 
 // The practice level has no list of its own: it shows free places.
@@ -325,7 +296,7 @@ void ScoreList::showTopFive(const RecordSlots& records) {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown = shownSlot(records, i);
-    rankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    rankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
   }
@@ -335,7 +306,7 @@ void ScoreList::showOwnBest() {
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
     // The first rank keeps its design text, a full-width "１".
-    if (i > 0) ownRankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    if (i > 0) ownRankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
   }
 }
@@ -351,18 +322,15 @@ void ScoreList::back() {
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
         QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
         while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding
-        emit closedWithNote(kept.isEmpty() ? QStringLiteral("名前なしで記録しました。")
-                                           : QStringLiteral("「%1」で記録しました。").arg(kept));
+        emit closedWithNote(toQString(words::savedNote(kept.toStdString())));
         break;
       }
       case SaveResult::NotInTopFive:
-        warn(QStringLiteral(
-            "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
-            "名前と時間は記録されていません。"));
+        warn(words::notInTopFiveWarning());
         break;
       case SaveResult::ReadOnly:
       case SaveResult::Failed:
-        warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+        warn(words::saveFailedWarning());
         break;
     }
   }
@@ -373,24 +341,25 @@ void ScoreList::back() {
 
 void ScoreList::clear() {
   const QPointer<ScoreList> alive(this);
-  const auto answer = showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
-                                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  const words::Message question = words::clearQuestion();
+  const auto answer = showMessageBox(this, QMessageBox::Question, toQString(question.title),
+                                     toQString(question.text), QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
     if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
     if (recordFile_->clearRecords())
-      emit closedWithNote(QStringLiteral("成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。"));
+      emit closedWithNote(toQString(words::clearedNote()));
     else
-      warn(QStringLiteral("成績一覧を消去できませんでした。"));
+      warn(words::clearFailedWarning());
     if (!alive) return;
   }
   recordFile_->close();
   close();
 }
 
-void ScoreList::warn(const QString& text) {
-  showMessageBox(this, QMessageBox::Warning, QStringLiteral("結果一覧"), text);
+void ScoreList::warn(const std::string& text) {
+  showMessageBox(this, QMessageBox::Warning, toQString(words::listTitle()), toQString(text));
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {

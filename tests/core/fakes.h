@@ -8,27 +8,13 @@
 #include <vector>
 
 #include "game/game.h"
+#include "words/utf8.h"
 #include "position.h"
 
 namespace polkano::testing {
 
 // A game text as UTF-8, for comparisons and messages.
-inline std::string utf8(const Text& t) {
-  std::string out;
-  for (char32_t c : t) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using words::utf8;
 
 // Replays given values; running dry is a test failure.
 class ScriptedRandom final : public RandomSource {
