@@ -14,6 +14,7 @@
 #include "words/listWords.h"
 #include "words/spoken.h"
 #include "words/timeText.h"
+#include "words/utf8.h"
 #include "windows/buttons.h"
 #include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
@@ -320,9 +321,7 @@ void ScoreList::back() {
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
-        QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
-        while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding
-        emit closedWithNote(toQString(words::savedNote(kept.toStdString())));
+        emit closedWithNote(toQString(words::savedNote(words::utf8(decodeName(encodeName(name))))));
         break;
       }
       case SaveResult::NotInTopFive:

@@ -110,6 +110,7 @@ std::string clearFailedWarning() { return "成績一覧を消去できません�
 Message clearQuestion() { return {"成績一覧の名前と時間を消去しますか？", "確認"}; }
 
 std::string savedNote(std::string_view keptName) {
+  while (!keptName.empty() && keptName.back() == ' ') keptName.remove_suffix(1);  // the field's padding
   if (keptName.empty()) return "名前なしで記録しました。";
   return "「" + std::string(keptName) + "」で記録しました。";
 }

@@ -51,8 +51,8 @@ std::string clearFailedWarning();
 // The question before the records are cleared.
 Message clearQuestion();
 
-// What the list did as it closes: a name kept (as the file keeps it,
-// without its padding), the records cleared.
+// What the list did as it closes: a name kept (as the file keeps it; its
+// padding is not read), the records cleared.
 std::string savedNote(std::string_view keptName);
 std::string clearedNote();
 

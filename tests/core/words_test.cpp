@@ -167,8 +167,8 @@ TEST(ListWords, TheListReadARowAtATime) {
   EXPECT_EQ(words::backButtonWords(true, "R"), "名前を残して閉じます。");
   EXPECT_EQ(words::backButtonWords(false, "R"), "R");
   EXPECT_EQ(words::listPrompt(3), " 3番です。名前を入力して下さい。");
-  EXPECT_EQ(words::savedNote(""), "名前なしで記録しました。");
-  EXPECT_EQ(words::savedNote("ab?"), "「ab?」で記録しました。");
+  EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました。");
+  EXPECT_EQ(words::savedNote(" a b?    "), "「 a b?」で記録しました。");
 }
 
 TEST(ListWords, WhereTheRecordsGoWhenTheFileBesideTheProgramIsNotUsed) {
