@@ -258,6 +258,13 @@ RecordSlots ScoreList::readRecords() {
     case FileNotice::OtherNames:
       warn(words::otherNamesWarning());
       break;
+    case FileNotice::SharedUnusable:
+      warn(words::sharedUnusableWarning(
+          QFile::decodeName(recordFile_->sharedFilePath()).toStdString(), keptIn));
+      break;
+    case FileNotice::SharedReadOnly:
+      warn(words::sharedReadOnlyWarning());
+      break;
     case FileNotice::None:
       if (!recordFile_->isOpen()) warn(words::notOpenWarning());
       break;
@@ -272,7 +279,8 @@ void ScoreList::enterNewTime(RecordSlots& records) {
     entrySlot_ = insertNewTime(*win_, values_.ownBest, recordFile_->isOpen() ? &records : nullptr);
   // A file that may only be read still shows where the time would stand; the
   // player is told at once that it cannot be kept, not asked for a name.
-  if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames)
+  if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames &&
+      recordFile_->notice() != FileNotice::SharedReadOnly)
     warn(words::readOnlyWarning());
 }
 

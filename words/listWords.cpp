@@ -94,6 +94,14 @@ std::string otherNamesWarning() {
          "一覧を表示するだけで、記録は保存されません。";
 }
 
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn) {
+  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + keptElsewhere(keptIn);
+}
+
+std::string sharedReadOnlyWarning() {
+  return "記録を保存するには、グループ games に入っている必要があります。";
+}
+
 std::string notOpenWarning() { return "成績ファイルを開けません。記録は保存されません。"; }
 
 std::string readOnlyWarning() { return "成績ファイルに書き込めないため、今回の記録は保存されません。"; }

@@ -43,6 +43,10 @@ std::string listTitle();
 std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn);
 std::string notAFileWarning(std::string_view fileName, std::string_view keptIn);
 std::string otherNamesWarning();
+// The class's shared file (at sharedPath) cannot be used; where the records go instead.
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn);
+// The shared file may only be read: saving needs the group games.
+std::string sharedReadOnlyWarning();
 std::string notOpenWarning();
 std::string readOnlyWarning();
 std::string notInTopFiveWarning();

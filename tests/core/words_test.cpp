@@ -178,6 +178,10 @@ TEST(ListWords, WhereTheRecordsGoWhenTheFileBesideTheProgramIsNotUsed) {
   EXPECT_EQ(words::notAFileWarning("70518.rnk", ""),
             "プログラムのフォルダーにある 70518.rnk は、ふつうのファイルではないため、"
             "成績ファイルとして使えません。記録は保存されません。");
+  EXPECT_EQ(words::sharedUnusableWarning("/var/games/polkano/70518.rnk", ""),
+            "共有の成績ファイル /var/games/polkano/70518.rnk を使えません。記録は保存されません。");
+  EXPECT_EQ(words::sharedReadOnlyWarning(),
+            "記録を保存するには、グループ games に入っている必要があります。");
 }
 
 TEST(Utf8, CodePointsRoundTripAndBadBytesReadAsReplacement) {
