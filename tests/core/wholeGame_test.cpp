@@ -2,6 +2,8 @@
 
 #include "fakes.h"
 #include "rules.h"
+#include "words/notes.h"
+#include "words/spoken.h"
 
 namespace polkano {
 namespace {
@@ -90,6 +92,12 @@ TEST_F(WholeGameTest, ADeadEndsClockRunsWhileShownAndStopsWhenTheFrontClosesIt) 
 
   game.endShown();
   EXPECT_FALSE(view.clockRunning);
+  // What the front then says of the removal: the clock where it stopped.
+  const std::string note = words::removalNote(end.removal, game.blocksLeft(), "", end.then,
+                                              game.elapsedSeconds());
+  EXPECT_NE(note.find("時計は " + words::spokenTime(atEnd + 7) + " で止まりました。"),
+            std::string::npos)
+      << note;
   clock.now += 60.0;
   EXPECT_EQ(game.elapsedSeconds(), atEnd + 7);  // stopped where it was closed
   game.endShown();  // a second call changes nothing
