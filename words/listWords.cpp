@@ -77,8 +77,6 @@ std::string backButtonWords(bool asksName, std::string_view reading) {
 
 std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
 
-std::string listTitle() { return "結果一覧"; }
-
 std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn) {
   return besideTheProgram(fileName) +
          "、たどってよいリンクではないため、成績ファイルとして使いません。" + keptElsewhere(keptIn);

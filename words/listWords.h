@@ -35,8 +35,7 @@ std::string nameBoxWords(std::string_view reading);
 std::string backButtonWords(bool asksName, std::string_view reading);
 std::string clearButtonWords();
 
-// The messages of the list, in boxes titled listTitle().
-std::string listTitle();
+// The messages of the list, in boxes titled with the list's caption.
 // The file beside the program is not used (fileName: its name); where the
 // records go instead: a file (its path as the system writes it) or nowhere
 // (an empty path).
