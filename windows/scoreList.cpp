@@ -171,7 +171,7 @@ void ScoreList::describeForScreenReader(const RecordSlots& records) {
   std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const RecordSlot shown = shownSlot(records, i);
-    topFive.push_back({toQString(shown.name).toStdString(), shown.time});
+    topFive.push_back({words::utf8(shown.name), shown.time});
   }
   std::vector<int16_t> own;
   for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
