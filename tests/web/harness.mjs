@@ -29,11 +29,12 @@ const types = {
 };
 
 // Serves the folder under /school/polkano/; resolves to its address and a
-// way to stop it. Every request is counted, so a test can tell what the
-// network was asked for.
+// way to stop it. Every request is kept, and every file sent, so that a
+// test can tell what the network was asked for.
 export async function serve(root = site) {
   const prefix = "/school/polkano/";
   const requests = [];
+  const sent = [];
   const server = createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
     requests.push(url.pathname);
@@ -45,6 +46,7 @@ export async function serve(root = site) {
       return;
     }
     response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" });
+    sent.push(file);
     createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -52,6 +54,7 @@ export async function serve(root = site) {
   return {
     url: `http://127.0.0.1:${port}${prefix}`,
     requests,
+    sent,
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections();
@@ -65,11 +68,14 @@ export async function launch() {
 }
 
 // A page of a fresh context, with the game loaded; the browser's random
-// source is fixed when a seed is given, so that the deal is known.
-export async function openGame(browser, url, { seed, viewport = { width: 1024, height: 768 }, ...options } = {}) {
+// source is fixed when a seed is given, so that the deal is known, and the
+// page's clock is the test's when clock is set.
+export async function openGame(browser, url, { seed, clock, viewport = { width: 1024, height: 768 }, ...options } = {}) {
   const context = await browser.newContext({ viewport, ...options });
   context.setDefaultTimeout(5000);
   const page = await context.newPage();
+  // A clock that moves only when the test moves it.
+  if (clock) await page.clock.install({ time: 0 });
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("console", (message) => message.type() === "error" && problems.push(message.text()));
@@ -82,6 +88,7 @@ export async function openGame(browser, url, { seed, viewport = { width: 1024, h
     }, seed);
   await page.goto(url);
   await page.waitForSelector("#game:not([aria-busy])");
+  if (clock) await page.clock.pauseAt(10_000);
   return { context, page, problems };
 }
 
@@ -92,7 +99,7 @@ export async function shadowCore(page, seed) {
     const factory = (await import("./polkano-core.js")).default;
     const m = await factory({ locateFile: (p) => new URL(p, location.href).href });
     m._web_start(s, s * 7 + 1);
-    const read = () => JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(m._web_state(), m._web_state() + m._web_state_length())));
+    const read = () => JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(m._web_state(), m._web_state() + m._web_text_length())));
     window.shadow = { m, read };
   }, seed);
   return {
@@ -101,12 +108,13 @@ export async function shadowCore(page, seed) {
   };
 }
 
-// What the page draws for each block: shown, caption, bold, italic, underline.
+// What the page draws for each block: shown, caption, name, bold, italic, underline.
 export async function drawnBlocks(page) {
   return page.$$eval(".block", (blocks) =>
     blocks.map((b) => ({
       shown: !b.hidden,
       caption: b.textContent,
+      name: b.getAttribute("aria-label"),
       expanded: getComputedStyle(b).fontWeight === "700",
       picked: b.getAttribute("aria-pressed") === "true" && getComputedStyle(b).fontStyle === "italic",
       hint: getComputedStyle(b).textDecorationLine.includes("underline"),
@@ -116,5 +124,5 @@ export async function drawnBlocks(page) {
 
 // The same, as the core says it should be.
 export function coreBlocks(state) {
-  return state.blocks.map(({ shown, caption, expanded, picked, hint }) => ({ shown, caption, expanded, picked, hint }));
+  return state.blocks.map(({ shown, caption, name, expanded, picked, hint }) => ({ shown, caption, name, expanded, picked, hint }));
 }

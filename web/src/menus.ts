@@ -5,6 +5,8 @@
 
 export interface MenuItem {
   caption: string;
+  // A key of its own, as the page names it ("Alt+N"), with the code that presses it.
+  key?: { name: string; code: string };
   // A radio item (a level or a form) carries a check mark.
   checked?: () => boolean;
   enabled?: () => boolean;
@@ -39,14 +41,18 @@ export class MenuBar {
     });
   }
 
-  // Captions may change (they come from the core); the structure stays.
-  setCaptions(menus: Menu[]): void {
-    menus.forEach((menu, i) => {
-      const built = this.menus[i];
-      built.top.textContent = menu.caption;
-      let k = 0;
-      for (const item of menu.items) if (item !== "separator") built.items[k++].element.textContent = item.caption;
-    });
+  // Runs the item whose key this is, also while the item would be disabled:
+  // the core then refuses and its note says why. True for a key of the menus.
+  pressKey(event: KeyboardEvent): boolean {
+    if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return false;
+    for (const built of this.menus)
+      for (const { item } of built.items)
+        if (item.key?.code === event.code) {
+          this.close(false);
+          item.run();
+          return true;
+        }
+    return false;
   }
 
   private build(menu: Menu): Built {
@@ -75,6 +81,14 @@ export class MenuBar {
       element.setAttribute("role", item.checked ? "menuitemradio" : "menuitem");
       element.tabIndex = -1;
       element.textContent = item.caption;
+      if (item.key) {
+        element.setAttribute("aria-keyshortcuts", item.key.name);
+        const key = document.createElement("span");
+        key.className = "menu-key";
+        key.setAttribute("aria-hidden", "true");
+        key.textContent = item.key.name;
+        element.append(key);
+      }
       element.addEventListener("click", () => this.choose(built, item));
       element.addEventListener("keydown", (event) => this.itemKey(event, built, element, item));
       list.append(element);

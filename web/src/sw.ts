@@ -17,8 +17,9 @@ const files = new Set(BUILD_FILES.map((file) => new URL(file, scope).href));
 self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(cacheName).then((cache) =>
-      // Past the browser's HTTP cache, so that no file of an older build slips in.
-      cache.addAll([...files].map((url) => new Request(url, { cache: "reload" }))),
+      // Checked with the server, so that no file of an older build slips in
+      // from the browser's HTTP cache (a file just fetched is only revalidated).
+      cache.addAll([...files].map((url) => new Request(url, { cache: "no-cache" }))),
     ),
   );
 });
