@@ -13,7 +13,8 @@
 #   5. builds the core and its suites for WebAssembly and runs them under
 #      node (scripts/wasm.sh; counted as skipped where emscripten cannot be
 #      installed); builds the web game and plays it in headless Chromium
-#      (tests/web/run.sh; skipped where Chromium cannot be installed);
+#      and in WebKit (tests/web/run.sh, webkit.sh; each skipped where its
+#      browser cannot be installed);
 #   6. builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
 #      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
@@ -119,8 +120,10 @@ run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
 # The core's suites as WebAssembly under node (skipped where emscripten
 # cannot be installed).
 run_ctest_script webassembly scripts/wasm.sh
-# The web game in headless Chromium (skipped where it cannot be installed).
+# The web game in headless Chromium, then in WebKit (each skipped where it
+# cannot be installed).
 run_check web tests/web/run.sh
+run_check webkit tests/web/webkit.sh
 # The Windows build's suites under wine (the first run on a machine builds
 # Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
 run_ctest_script windows-under-wine tests/wine/run.sh

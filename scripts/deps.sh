@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows|wasm|web|web-test|package [package ...]
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|wasm|web|web-test|web-webkit|package [package ...]
 #        scripts/deps.sh PACKAGE ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
@@ -35,6 +35,7 @@ case "${1:-}" in
   # and esbuild; its tests drive Chromium.
   web) shift; required=(cmake emscripten node-typescript esbuild) ;;
   web-test) shift; required=(cmake emscripten node-typescript esbuild chromium) ;;
+  web-webkit) shift; required=(webkit2gtk-driver xvfb curl) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")
