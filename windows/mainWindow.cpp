@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "game/focusMoves.h"
 #include "records/ranking.h"
 #include "words/notes.h"
 #include "words/spoken.h"
@@ -404,33 +405,11 @@ void MainWindow::hideBlock(int index) {
 }
 
 void MainWindow::moveBlockFocus(int index, int columnStep, int rowStep) {
-  auto shown = [this](int column, int row) {
-    return column >= 0 && column < kPlayColumns && row >= 0 && row < kMaxRows &&
-           block(blockIndex(column, row))->isVisible();
-  };
-  int column = columnOf(index), row = rowOf(index);
-  // At an edge the focus stays, and the block says so.
-  auto atEdge = [&] {
+  const int target = blockToward(game_, index, columnStep, rowStep);
+  if (target != kNoBlock)
+    block(target)->setFocus();
+  else  // at an edge the focus stays, and the block says so
     announcer_->announce(block(index), toQString(words::edgeNote(columnStep, rowStep)));
-  };
-  if (rowStep != 0) {
-    if (shown(column, row + rowStep))
-      block(blockIndex(column, row + rowStep))->setFocus();
-    else
-      atEdge();
-    return;
-  }
-  // Sideways: the nearest column that has blocks, at the same row or, in a
-  // shorter column, at its top block.
-  for (column += columnStep; column >= 0 && column < kPlayColumns; column += columnStep) {
-    int target = row;
-    while (target >= 0 && !shown(column, target)) --target;
-    if (target >= 0) {
-      block(blockIndex(column, target))->setFocus();
-      return;
-    }
-  }
-  atEdge();
 }
 
 void MainWindow::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
@@ -439,20 +418,8 @@ void MainWindow::markHint(int index, bool on) { block(index)->setHint(on); }
 void MainWindow::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
 
 QWidget* MainWindow::blockNear(int index) const {
-  // Nearest by distance in cells; on a tie the same column first, then the
-  // lower and the left block.
-  BlockButton* nearest = nullptr;
-  int best = 0;
-  for (int i = 0; i < kBlockCount; ++i) {
-    if (!block(i)->isVisible()) continue;
-    const int dc = columnOf(i) - columnOf(index), dr = rowOf(i) - rowOf(index);
-    const int distance = (dc * dc + dr * dr) * 4 + (dc != 0 ? 1 : 0);
-    if (!nearest || distance < best) {
-      nearest = block(i);
-      best = distance;
-    }
-  }
-  if (nearest) return nearest;
+  const int nearest = polkano::blockNear(game_, index);
+  if (nearest != kNoBlock) return block(nearest);
   return startButton_;
 }
 void MainWindow::setFormCaption(const Text& caption) {
