@@ -7,10 +7,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/layout.h"
 #include "catalogue/levels.h"
@@ -196,6 +198,23 @@ EMSCRIPTEN_KEEPALIVE int web_block_near(int index) { return blockNear(current().
 EMSCRIPTEN_KEEPALIVE int web_search_pair() {
   const auto pair = current().game.searchPair();
   return pair ? 64 * pair->a + pair->b : -1;
+}
+
+// The help's words for the keyboard with the page's keys: the buffer holds
+// a line "caption<TAB>key" for each item that has a key (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* web_help_words() {
+  std::vector<words::ItemKey> keys;
+  std::string_view lines(current().bytes);
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    const std::string_view line = lines.substr(0, end);
+    const size_t tab = line.find('\t');
+    if (tab != std::string_view::npos)
+      keys.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  current().text = words::pageHelpKeyboardWords(keys);
+  return current().text.c_str();
 }
 
 // What the page shows now, as UTF-8 JSON; valid until the next call. Its

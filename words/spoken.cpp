@@ -89,11 +89,16 @@ std::string helpKeyboardWords() {
          "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
 }
 
-// Alt opens the menus; then each item with a key of its own.
-std::string helpKeyboardWords(const std::vector<ItemKey>& keys) {
-  std::vector<std::string> parts = {"Alt でメニュー"};
+namespace {
+// How the menus are reached, then each item with a key of its own.
+std::string withKeys(const char* menuWay, const std::vector<ItemKey>& keys) {
+  std::vector<std::string> parts = {menuWay};
   for (const ItemKey& item : keys) parts.push_back(item.caption + " " + item.key);
   return helpKeyboardWords() + "メニューのキー：" + join(parts, "、") + "。";
 }
+}  // namespace
+
+std::string helpKeyboardWords(const std::vector<ItemKey>& keys) { return withKeys("Alt でメニュー", keys); }
+std::string pageHelpKeyboardWords(const std::vector<ItemKey>& keys) { return withKeys("Tab でメニュー", keys); }
 
 }  // namespace polkano::words

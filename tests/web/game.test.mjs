@@ -355,6 +355,8 @@ describe("the page", { timeout: 60000 }, () => {
       const help = page.getByRole("dialog", { name: "ポルカノ　因数分解" });
       assert.ok(await help.isVisible(), "the help is a dialog named by its title");
       assert.equal(await help.locator("#Form2-Label1").textContent(), "ゲームの説明");
+      assert.match(await help.locator("#Form2-keys").textContent(), /Tab でメニュー、開始 Alt\+N、再開 Alt\+R、一覧 Alt\+L.*説明 Alt\+H。$/,
+        "the page's keys, as the menus show them");
       const [main, own] = [await page.locator("#game").boundingBox(), await help.boundingBox()];
       assert.ok(own.x + own.width <= width + 0.5 && own.y + own.height <= height + 0.5, "in view");
       assert.equal(own.x >= main.x + main.width - 0.5, beside, `at ${width} x ${height}`);

@@ -20,6 +20,7 @@ interface CoreModule {
   _web_state(): number;
   _web_text_length(): number;
   _web_layout(): number;
+  _web_help_words(): number;
   _web_buffer(size: number): number;
   _web_buffer_data(): number;
   _web_buffer_length(): number;
@@ -198,6 +199,12 @@ export class Core {
 
   state(): GameState {
     return this.json(this.m._web_state()) as GameState;
+  }
+  // The help's words for the keyboard, with the page's keys.
+  helpWords(keys: { caption: string; key: string }[]): string {
+    this.give(new TextEncoder().encode(keys.map((k) => `${k.caption}\t${k.key}`).join("\n")));
+    const pointer = this.m._web_help_words();
+    return this.decoder.decode(this.m.HEAPU8.subarray(pointer, pointer + this.m._web_text_length()));
   }
   layout(): Layout {
     return this.json(this.m._web_layout()) as Layout;

@@ -36,10 +36,14 @@ class Page {
     const sizes = document.documentElement.style;
     sizes.setProperty("--design-width", String(main.width / 15));
     sizes.setProperty("--design-height", String(main.height / 15));
-    this.help = new HelpDialog(layout.windows.Form2, root);
+
     this.scoreList = new ScoreListDialog(core, layout.windows.Form3, root, (note) => this.tell(note));
 
-    const menuBar = new MenuBar(this.menus(layout));
+    const menus = this.menus(layout);
+    const menuBar = new MenuBar(menus);
+    const keys = menus.flatMap((menu) => menu.items).flatMap((item) =>
+      item !== "separator" && item.key ? [{ caption: item.caption, key: item.key.name }] : []);
+    this.help = new HelpDialog(layout.windows.Form2, root, core.helpWords(keys));
     // The menus' keys, from anywhere in the page but a modal box.
     document.addEventListener("keydown", (event) => {
       if (!document.querySelector("dialog:modal") && menuBar.pressKey(event)) event.preventDefault();
