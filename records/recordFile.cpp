@@ -1,5 +1,6 @@
 #include "records/recordFile.h"
 
+#include "records/lockWait.h"
 #include "records/recordFormat.h"
 
 namespace polkano {
@@ -57,31 +58,64 @@ bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArra
 
 QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
 
-RecordFile::RecordFile() : RecordFile(native::executableDirectory(), native::userDataDirectory()) {}
+RecordFile::RecordFile() : RecordFile(native::Folder::program().path(), native::userDataDirectory()) {
+  programFolder_ = &native::Folder::program();
+}
 
 RecordFile::RecordFile(QByteArray programDir, QByteArray userDir)
     : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
 
 RecordFile::~RecordFile() { close(); }
 
+namespace {
+
+FileNotice noticeOf(native::File::Opened beside) {
+  using Opened = native::File::Opened;
+  switch (beside) {
+    case Opened::LinkNotFollowed: return FileNotice::LinkNotFollowed;
+    case Opened::NotAFile: return FileNotice::NotAFile;
+    case Opened::Absent: return FileNotice::NoneBeside;
+    case Opened::Busy: return FileNotice::Busy;
+    case Opened::Yes:
+    case Opened::Refused: break;
+  }
+  return FileNotice::None;
+}
+
+}  // namespace
+
 RecordSlots RecordFile::loadRecords() {
   close();
   using Opened = native::File::Opened;
-  const Opened beside = file_.open(programDir_, kRecordFileName, true);
-  if (beside == Opened::LinkNotFollowed) notice_ = FileNotice::LinkNotFollowed;
-  if (beside == Opened::NotAFile) notice_ = FileNotice::NotAFile;
-  // A file beside the program that this user may not read is not replaced.
-  if (beside != Opened::Yes && beside != Opened::Refused && !userDir_.isEmpty() &&
-      native::makeDirectories(userDir_))
-    file_.open(userDir_, kRecordFileName, true);
+  native::Folder openedNow;
+  const native::Folder& beside =
+      programFolder_ ? *programFolder_ : (openedNow = native::Folder(programDir_));
+  const Opened opened = file_.open(beside, kRecordFileName, true, kLoadLockWaitMs);
+  notice_ = noticeOf(opened);
+  // A file beside the program that this user may not read, or that another
+  // program keeps busy, is not replaced.
+  if (opened != Opened::Yes && opened != Opened::Refused && opened != Opened::Busy &&
+      !userDir_.isEmpty() && native::makeDirectories(userDir_))
+    file_.open(userDir_, kRecordFileName, true, kLoadLockWaitMs);
   if (!file_.isOpen()) return RecordSlots{};
   if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
 
   // A save of another copy in progress is waited for, so the list does not
-  // show half of it. A read error leaves the slots empty; the list is still shown.
+  // show half of it. Where a lock bars reading (a mandatory lock over SMB),
+  // the read is tried again as long as the lock is waited for; a file that
+  // still cannot be read is told, not shown as an empty list.
   const LockedFor reading(file_, false, kLoadLockWaitMs);
-  const RecordBytes content = readRecordBytes(file_);
-  return decodeRecords(QByteArrayView(content.bytes).first(std::max<qint64>(content.read, 0)));
+  RecordBytes content;
+  native::waitForLock(kLoadLockWaitMs, [&] {
+    content = readRecordBytes(file_);
+    return content.read >= 0 ? native::LockTry::Taken : native::LockTry::Busy;
+  });
+  if (content.read < 0) {
+    file_.close();
+    notice_ = FileNotice::Busy;
+    return RecordSlots{};
+  }
+  return decodeRecords(QByteArrayView(content.bytes).first(content.read));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
@@ -131,10 +165,14 @@ void RecordFile::removeIfUnwritten() {
 
 SaveResult RecordFile::saveRecords(int category, int16_t newTime, const std::u32string& name) {
   if (!isRankedCategory(category) || newTime <= 0) return SaveResult::Failed;
-  return rewrite([&](RecordSlots& table) -> std::optional<Span> {
-    if (!insertIntoTopFive(table, category, newTime, name)) return std::nullopt;
+  std::optional<int> slot;
+  const SaveResult result = rewrite([&](RecordSlots& table) -> std::optional<Span> {
+    slot = insertIntoTopFive(table, category, newTime, name);
+    if (!slot) return std::nullopt;
     return Span{firstSlot(category) * kRecordSize, kRanksPerCategory * kRecordSize};
   });
+  if (result == SaveResult::Saved) savedRank_ = *slot - firstSlot(category) + 1;
+  return result;
 }
 
 bool RecordFile::clearRecords() {
