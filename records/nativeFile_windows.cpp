@@ -214,6 +214,25 @@ bool isRefusal(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
+// openForUse, tried again for at most busyWaitMs while another program
+// shares the file with nobody (a sharing violation, as an SMB server also
+// gives while another client holds it so).
+HANDLE openWaiting(const std::wstring& name, DWORD flags, int busyWaitMs, bool& writable,
+                   DWORD& error) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  waitForLock(busyWaitMs, [&] {
+    handle = openForUse(name, flags, writable, error);
+    if (handle != INVALID_HANDLE_VALUE) return LockTry::Taken;
+    return error == ERROR_SHARING_VIOLATION ? LockTry::Busy : LockTry::Failed;
+  });
+  return handle;
+}
+
+File::Opened failedOpen(DWORD error, File::Opened otherwise) {
+  if (error == ERROR_SHARING_VIOLATION) return File::Opened::Busy;
+  return error == ERROR_ACCESS_DENIED ? File::Opened::Refused : otherwise;
+}
+
 }  // namespace
 
 Path executableDirectory() {
@@ -270,26 +289,55 @@ Path joinPath(const Path& dir, const char* name) {
 
 File::~File() { close(); }
 
-File::Opened File::open(const Path& dir, const char* name, bool create) {
-  close();
-  if (dir.isEmpty()) return Opened::Absent;
-  // The folder is held open without delete sharing, so that it may not be
-  // renamed or removed meanwhile and its path keeps meaning this folder.
-  // Sharing binds only a handle that may read the folder; where this player
-  // may not list it (or another program holds it to rename it), it is held
-  // all the same, without that guard.
-  const std::wstring folderName = wide(dir);
-  Handle folder(openName(folderName, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+// The folder is held open without delete sharing, so that it may not be
+// renamed or removed meanwhile and its path keeps meaning this folder.
+// Sharing binds only a handle that may read the folder; where this player
+// may not list it (or another program holds it to rename it), it is held
+// all the same, without that guard.
+Folder::Folder(const Path& path) : path_(path) {
+  if (!isAbsolute(path)) return;
+  const std::wstring name = wide(path);
+  Handle folder(openName(name, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
   if (!folder.isOpen() && isRefusal(GetLastError()))
-    folder.reset(openName(folderName, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+    folder.reset(openName(name, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
                           FILE_FLAG_BACKUP_SEMANTICS));
-  BY_HANDLE_FILE_INFORMATION folderInfo{};
-  if (!folder.isOpen() || !identity(folder.get(), folderInfo) ||
-      !(folderInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return Opened::Absent;
-  const Path path = joinPath(dir, name);
-  const std::wstring wpath = wide(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (folder.isOpen() && identity(folder.get(), info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    handle_ = HandleToLong(folder.release());
+}
+
+Folder::~Folder() {
+  if (handle_ >= 0) CloseHandle(toHandle(static_cast<int>(handle_)));
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ >= 0) CloseHandle(toHandle(static_cast<int>(handle_)));
+    handle_ = std::exchange(other.handle_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+const Folder& Folder::program() {
+  static const Folder folder(executableDirectory());
+  return folder;
+}
+
+File::Opened File::open(const Path& dir, const char* name, bool create, int busyWaitMs) {
+  return open(Folder(dir), name, create, busyWaitMs);
+}
+
+File::Opened File::open(const Folder& dir, const char* name, bool create, int busyWaitMs) {
+  close();
+  if (!dir.isOpen()) return Opened::Absent;
+  const std::wstring folderName = wide(dir.path());
+  const std::wstring wpath = wide(joinPath(dir.path(), name));
   // The name itself is opened, never what a link there names.
   constexpr DWORD kItself = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 
@@ -341,8 +389,8 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
         return Opened::LinkNotFollowed;
       bool writable = true;
       DWORD error = ERROR_SUCCESS;
-      Handle target(openForUse(wpath, FILE_ATTRIBUTE_NORMAL, writable, error));
-      if (!target.isOpen()) return isRefusal(error) ? Opened::Refused : Opened::LinkNotFollowed;
+      Handle target(openWaiting(wpath, FILE_ATTRIBUTE_NORMAL, busyWaitMs, writable, error));
+      if (!target.isOpen()) return failedOpen(error, Opened::LinkNotFollowed);
       if (!isDiskFile(target.get())) return Opened::LinkNotFollowed;
       return useOpened(target, writable);
     }
@@ -350,9 +398,9 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
 
     bool writable = true;
     DWORD error = ERROR_SUCCESS;
-    Handle file(openForUse(wpath, kItself, writable, error));
+    Handle file(openWaiting(wpath, kItself, busyWaitMs, writable, error));
     if (!file.isOpen()) {
-      if (isRefusal(error)) return Opened::Refused;
+      if (isRefusal(error)) return failedOpen(error, Opened::Refused);
       continue;  // gone meanwhile: look again
     }
     // What was opened decides, not what was looked at.
@@ -363,13 +411,18 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
   return Opened::Absent;
 }
 
-void File::adopt(int fd, const Path& dir, const char* name, bool writable, bool otherNames,
+void File::adopt(int fd, const Folder& dir, const char* name, bool writable, bool otherNames,
                  bool created) {
   handle_ = fd;
   writable_ = writable;
   otherNames_ = otherNames;
   created_ = created;
-  path_ = joinPath(dir, name);
+  HANDLE folder = INVALID_HANDLE_VALUE;
+  DuplicateHandle(GetCurrentProcess(), toHandle(static_cast<int>(dir.handle())),
+                  GetCurrentProcess(), &folder, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  folder_ = Folder(folder == INVALID_HANDLE_VALUE ? -1 : HandleToLong(folder), dir.path());
+  name_ = name;
+  path_ = joinPath(dir.path(), name);
 }
 
 void File::close() {
@@ -378,6 +431,8 @@ void File::close() {
   writable_ = false;
   otherNames_ = false;
   created_ = false;
+  folder_ = Folder();
+  name_.clear();
   path_.clear();
 }
 

@@ -263,23 +263,28 @@ RecordSlots ScoreList::readRecords() {
   // The practice level keeps no records: its list shows free places only.
   if (!isRanked()) return RecordSlots{};
   RecordSlots records = recordFile_->loadRecords();
-  // When the file beside the program is not used, the player learns where
-  // the records go instead, so that a class's list does not vanish unseen.
-  const QString besideName =
-      QStringLiteral("プログラムのフォルダーにある %1 は").arg(QLatin1String(kRecordFileName));
-  const QString keptElsewhere =
-      recordFile_->isWritable()
-          ? QStringLiteral("記録は次のファイルに保存されます。\n") +
-                QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath()))
-          : QStringLiteral("記録は保存されません。");
+  // When the file beside the program is not used, the player learns in one
+  // line why and which file the list shows instead, so that a class's list
+  // never vanishes unseen.
+  const QString beside =
+      QStringLiteral("プログラムのフォルダーの %1 ").arg(QLatin1String(kRecordFileName));
+  const QString instead =
+      recordFile_->isOpen()
+          ? QStringLiteral("代わりに %1 の記録を表示します。")
+                .arg(QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())))
+          : QStringLiteral("記録は表示も保存もできません。");
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
-      warn(besideName + QStringLiteral("、たどってよいリンクではないため、成績ファイルとして使いません。") +
-           keptElsewhere);
+      warn(beside + QStringLiteral("は、たどってよいリンクではないため使いません。") + instead);
       break;
     case FileNotice::NotAFile:
-      warn(besideName + QStringLiteral("、ふつうのファイルではないため、成績ファイルとして使えません。") +
-           keptElsewhere);
+      warn(beside + QStringLiteral("は、ふつうのファイルではないため使えません。") + instead);
+      break;
+    case FileNotice::NoneBeside:
+      warn(beside + QStringLiteral("がなく、作ることもできません。") + instead);
+      break;
+    case FileNotice::Busy:
+      warn(beside + QStringLiteral("は、ほかのプログラムが使用中のため開けません。") + instead);
       break;
     case FileNotice::OtherNames:
       warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
@@ -348,6 +353,12 @@ void ScoreList::back() {
     const std::u32string name = nameBox_->text().toStdU32String();
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
+        // The rank shown was the file's at the opening; another copy may
+        // have saved a better time since.
+        if (recordFile_->savedRank() != *entrySlot_ % kRanksPerCategory + 1)
+          warn(QStringLiteral("ほかの記録が先に保存されたため、今回の記録は%1番になりました。")
+                   .arg(recordFile_->savedRank()));
+        if (!alive) return;
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
         QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
         while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding

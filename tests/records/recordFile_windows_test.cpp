@@ -208,6 +208,27 @@ TEST_F(WindowsRecordFileTest, ALockHeldByAnotherProcessDelaysTheSaveAtMostFiveSe
   EXPECT_EQ(shown(decodeRecords(readAll(programFile()))[5]), shown(5, U"late      "));
 }
 
+// Windows' locks are mandatory (so are an SMB server's): while another copy
+// holds the lock, a read of the file fails. The load waits as long as it
+// waits for a lock, then tells the file as busy instead of showing an empty list.
+TEST_F(WindowsRecordFileTest, ALockThatBarsReadingIsWaitedForThenTold) {
+  writeAll(programFile(), numberedRecords());
+  LockHolder holder(program_);
+  ASSERT_TRUE(holder.holds());
+  RecordFile records = makeFile();
+  QElapsedTimer waited;
+  waited.start();
+  const RecordSlots table = records.loadRecords();
+  EXPECT_LT(waited.elapsed(), 4000);
+  EXPECT_EQ(records.notice(), FileNotice::Busy);
+  EXPECT_FALSE(records.isOpen());
+  EXPECT_EQ(table[0].time, kFreeTime);
+  EXPECT_FALSE(exists(userFile()));
+  holder.end();
+  EXPECT_EQ(shown(records.loadRecords()[0]), shown(100, U"old0      "));
+  EXPECT_EQ(records.notice(), FileNotice::None);
+}
+
 TEST_F(WindowsRecordFileTest, TheReadOnlyAttributeShowsTheListAndSavesNothing) {
   writeAll(programFile(), numberedRecords());
   ASSERT_TRUE(SetFileAttributesW(wide(programFile()).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -235,12 +256,18 @@ TEST_F(WindowsRecordFileTest, AProgramThatSharesTheFileOnlyForReadingOrNotAtAll)
     EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::ReadOnly);
   }
   {
-    // No sharing at all: the file is there but cannot be read, and is not
+    // No sharing at all: the file is there but cannot be read; it is waited
+    // for as long as a load waits for a lock, told as busy, and not
     // replaced by another.
     OtherHandle owner(programFile(), GENERIC_READ, 0);
     ASSERT_NE(owner.handle, INVALID_HANDLE_VALUE);
     RecordFile records = makeFile();
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_EQ(records.loadRecords()[0].time, kFreeTime);
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_EQ(records.notice(), FileNotice::Busy);
     EXPECT_FALSE(records.isOpen());
     EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Failed);
   }

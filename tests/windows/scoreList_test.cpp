@@ -500,7 +500,7 @@ class ScoreListTest : public QObject {
     list->close();
   }
 
-  void unusableProgramDirectoryFallsBack() {
+  void unusableProgramDirectoryFallsBackAndSaysSo() {
     Window w;
     // A regular file where the program's directory should be: nothing can be
     // created in it, whoever runs the test.
@@ -517,7 +517,13 @@ class ScoreListTest : public QObject {
     QFile saved(QDir(fallback).filePath(QStringLiteral("70518.rnk")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().left(12), QByteArray("Ann       \x0f\x00", 12));
-    QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
+    // Told, so that a forgotten right does not give every player a list of
+    // their own unseen.
+    const auto told = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(told.size(), size_t(1));
+    QCOMPARE(told[0].text, QStringLiteral("プログラムのフォルダーの 70518.rnk がなく、作ることもできません。"
+                                          "代わりに %1 の記録を表示します。")
+                               .arg(QDir::toNativeSeparators(saved.fileName())));
   }
 
   void noUsablePlaceSaysSoAndTheGameGoesOn() {
@@ -701,10 +707,10 @@ class ScoreListTest : public QObject {
   // list, with where the records go instead; a file with other names is
   // shown, and the player told once that nothing is saved.
   void aFileBesideTheProgramNotUsedIsTold() {
-    const QString fifo = QStringLiteral("プログラムのフォルダーにある 70518.rnk は、ふつうのファイルではないため、成績ファイルとして使えません。");
-    const QString link = QStringLiteral("プログラムのフォルダーにある 70518.rnk は、たどってよいリンクではないため、成績ファイルとして使いません。");
-    const QString elsewhere = QStringLiteral("記録は次のファイルに保存されます。\n");
-    const QString nowhere = QStringLiteral("記録は保存されません。");
+    const QString fifo = QStringLiteral("プログラムのフォルダーの 70518.rnk は、ふつうのファイルではないため使えません。");
+    const QString link = QStringLiteral("プログラムのフォルダーの 70518.rnk は、たどってよいリンクではないため使いません。");
+    const QString elsewhere = QStringLiteral("代わりに %1 の記録を表示します。");
+    const QString nowhere = QStringLiteral("記録は表示も保存もできません。");
     const struct {
       const char* what;
       std::function<bool(const QByteArray& name)> make;  // false where the system cannot
@@ -750,7 +756,7 @@ class ScoreListTest : public QObject {
       if (!w.winAfter(2, 15)) return;
       const QString fallbackFile = QDir(fallback).filePath(QStringLiteral("70518.rnk"));
       const QString told = c.told == link || c.told == fifo
-                               ? c.told + elsewhere + QDir::toNativeSeparators(fallbackFile)
+                               ? c.told + elsewhere.arg(QDir::toNativeSeparators(fallbackFile))
                                : c.told;
       const auto boxes = w.boxes.titled(QStringLiteral("結果一覧"));
       QVERIFY2(boxes.size() == 1, c.what);
@@ -784,7 +790,7 @@ class ScoreListTest : public QObject {
     QTRY_VERIFY(open.isNull());
     // A name that is no valid text cannot go through QString: read by its bytes.
     native::File saved;
-    QCOMPARE(saved.open(dir, kRecordFileName, false), native::File::Opened::Yes);
+    QCOMPARE(saved.open(dir, kRecordFileName, false, 0), native::File::Opened::Yes);
     QByteArray bytes(kRecordsSize, '\0');
     QCOMPARE(saved.readAt(bytes.data(), bytes.size(), 0), bytes.size());
     QCOMPARE(bytes.mid(12 * 30, 12), QByteArray("Eve       \x15\x00", 12));
@@ -835,6 +841,25 @@ class ScoreListTest : public QObject {
                             "名前と時間は記録されていません。"));
     QVERIFY(!w.recordBytes().contains("Slow"));
     QCOMPARE(timeField(w.recordBytes(), 5), 5);
+  }
+
+  // Another copy saved a better time between the opening and Enter: the
+  // list had said "1番", the time went in second, and the player is told so.
+  void aRankTakenMeanwhileIsToldAsSaved() {
+    Window w;
+    ScoreListScript player([&](ScoreList* list) {
+      RecordFile other(QFile::encodeName(w.dir.path()), QByteArray());
+      other.loadRecords();
+      other.saveRecords(0, 5, U"fast");
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Late"));
+      QTest::keyClick(list->findChild<QLineEdit*>(QStringLiteral("Text1")), Qt::Key_Return);
+    });
+    if (!w.winAfter(2, 40)) return;
+    const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text,
+             QStringLiteral("ほかの記録が先に保存されたため、今回の記録は2番になりました。"));
+    QCOMPARE(timeField(w.recordBytes(), 2), 40);
   }
 };
 
