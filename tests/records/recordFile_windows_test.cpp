@@ -215,6 +215,14 @@ TEST_F(WindowsRecordFileTest, ALockThatBarsReadingIsWaitedForThenTold) {
   writeAll(programFile(), numberedRecords());
   LockHolder holder(program_);
   ASSERT_TRUE(holder.holds());
+  {
+    const OtherHandle reader(programFile(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    char byte = 0;
+    DWORD n = 0;
+    if (ReadFile(reader.handle, &byte, 1, &n, nullptr))
+      GTEST_SKIP() << "this system lets a read pass another process's lock (wine)";
+  }
   RecordFile records = makeFile();
   QElapsedTimer waited;
   waited.start();
