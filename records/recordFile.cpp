@@ -2,6 +2,7 @@
 
 #include "records/lockWait.h"
 #include "records/recordFormat.h"
+#include "recordPlace.h"
 
 namespace polkano {
 
@@ -58,12 +59,15 @@ bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArra
 
 QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
 
-RecordFile::RecordFile() : RecordFile(native::Folder::program().path(), native::userDataDirectory()) {
+RecordFile::RecordFile()
+    : RecordFile(native::Folder::program().path(), native::userDataDirectory(), kSharedRecordDir) {
   programFolder_ = &native::Folder::program();
 }
 
-RecordFile::RecordFile(QByteArray programDir, QByteArray userDir)
-    : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
+RecordFile::RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir)
+    : programDir_(std::move(programDir)),
+      userDir_(std::move(userDir)),
+      sharedDir_(std::move(sharedDir)) {}
 
 RecordFile::~RecordFile() { close(); }
 
@@ -87,18 +91,27 @@ FileNotice noticeOf(native::File::Opened beside) {
 RecordSlots RecordFile::loadRecords() {
   close();
   using Opened = native::File::Opened;
-  native::Folder openedNow;
-  const native::Folder& beside =
-      programFolder_ ? *programFolder_ : (openedNow = native::Folder(programDir_));
-  const Opened opened = file_.open(beside, kRecordFileName, true, kLoadLockWaitMs);
-  notice_ = noticeOf(opened);
-  // A file beside the program that this user may not read, or that another
-  // program keeps busy, is not replaced.
-  if (opened != Opened::Yes && opened != Opened::Refused && opened != Opened::Busy &&
+  // The shared file is the administrator's to make (with the group that may
+  // save), so the game never makes one there, nor a file beside the program.
+  // The program's folder is held for the run; a shared one is opened now,
+  // reached one name at a time as any link at its name is.
+  const bool shared = !sharedDir_.isEmpty();
+  const bool held = programFolder_ && !shared;
+  const native::Folder openedNow(held ? QByteArray() : shared ? sharedDir_ : programDir_);
+  const Opened usual =
+      file_.open(held ? *programFolder_ : openedNow, kRecordFileName, !shared, kLoadLockWaitMs);
+  notice_ = shared && usual != Opened::Yes && usual != Opened::Busy ? FileNotice::SharedUnusable
+                                                                     : noticeOf(usual);
+  // A file beside the program that this user may not read, or a file that
+  // another program keeps busy, is not replaced; an unusable shared file is,
+  // as the player is told.
+  if (usual != Opened::Yes && usual != Opened::Busy && (shared || usual != Opened::Refused) &&
       !userDir_.isEmpty() && native::makeDirectories(userDir_))
     file_.open(userDir_, kRecordFileName, true, kLoadLockWaitMs);
   if (!file_.isOpen()) return RecordSlots{};
   if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
+  if (notice_ == FileNotice::None && shared && !file_.isWritable())
+    notice_ = FileNotice::SharedReadOnly;
 
   // A save of another copy in progress is waited for, so the list does not
   // show half of it. Where a lock bars reading (a mandatory lock over SMB),
@@ -115,7 +128,7 @@ RecordSlots RecordFile::loadRecords() {
     notice_ = FileNotice::Busy;
     return RecordSlots{};
   }
-  return decodeRecords(QByteArrayView(content.bytes).first(content.read));
+  return decodeRecords(std::string_view(content.bytes.constData(), content.read));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
@@ -123,6 +136,8 @@ bool RecordFile::isOpen() const { return file_.isOpen(); }
 bool RecordFile::isWritable() const { return file_.isWritable(); }
 
 QByteArray RecordFile::filePath() const { return file_.path(); }
+
+QByteArray RecordFile::sharedFilePath() const { return recordFilePath(sharedDir_); }
 
 SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlots&)>& change) {
   if (!isOpen()) return SaveResult::Failed;
@@ -136,14 +151,14 @@ SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlo
   const RecordBytes before = readRecordBytes(file_);
   // A record that cannot be read must not be overwritten with an empty one.
   if (before.read < 0) return SaveResult::Failed;
-  RecordSlots table = decodeRecords(QByteArrayView(before.bytes).first(before.read));
+  RecordSlots table = decodeRecords(std::string_view(before.bytes.constData(), before.read));
   const std::optional<Span> span = change(table);
   if (!span) return SaveResult::NotInTopFive;
 
   // A short file is first extended with zero bytes, which read as the same
   // empty records as no bytes. Then one write covers only the records that
   // changed, so a write torn by a power cut cannot reach the others.
-  const QByteArray after = encodeRecords(table);
+  const QByteArray after = QByteArray::fromStdString(encodeRecords(table));
   const bool written =
       file_.reserve(kRecordsSize) &&
       writeOrPutBack(file_, after, before.bytes, span->offset, span->size) &&

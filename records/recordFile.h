@@ -32,26 +32,29 @@ enum class SaveResult {
   Failed,        // the file on disk is unchanged (or, after a failed flush, may not be saved)
 };
 
-// Why the file beside the program is not used as usual.
+// Why the usual file is not used as usual.
 enum class FileNotice {
   None,
   LinkNotFollowed,  // a link that may not be followed stands there: another file is used
   NotAFile,         // a FIFO, socket, folder or device stands there: another file is used
   OtherNames,       // the file in use has other names (hard links): shown, never written
   NoneBeside,       // no file beside the program and none can be made: another file is used
+  SharedUnusable,   // the shared file is missing or cannot be used: another file is used
+  SharedReadOnly,   // this player may only read the shared file (not in its group)
   Busy,             // another program keeps the file from being opened or read: none is
                     // used in its place
 };
 
 class RecordFile {
  public:
-  // Beside the executable (its folder held open for the whole run); the
-  // per-user data directory when there is no file beside it and none can be
-  // made.
+  // Beside the executable (its folder held open for the whole run), or the
+  // shared file where the build names a folder for it; the per-user data
+  // directory when neither can be used.
   RecordFile();
-  // Both directories given (native bytes), for tests. The per-user one is
-  // created when it is needed; empty means there is none.
-  RecordFile(QByteArray programDir, QByteArray userDir);
+  // The directories given (native bytes), for tests. The per-user one is
+  // created when it is needed; empty means there is none. A shared folder,
+  // when given, replaces the program's: its file is used and never made.
+  RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir = {});
   ~RecordFile();
 
   RecordFile(const RecordFile&) = delete;
@@ -73,6 +76,7 @@ class RecordFile {
   bool isOpen() const;
   bool isWritable() const;
   QByteArray filePath() const;  // empty while not open
+  QByteArray sharedFilePath() const;  // empty when there is no shared file
   // What the player should be told about the last loadRecords.
   FileNotice notice() const { return notice_; }
 
@@ -106,6 +110,7 @@ class RecordFile {
   QByteArray programDir_;
   const native::Folder* programFolder_ = nullptr;  // held for the run; else opened at each load
   QByteArray userDir_;
+  QByteArray sharedDir_;
   FileNotice notice_ = FileNotice::None;
   int savedRank_ = 0;
   native::File file_;

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows [package ...]
-#        scripts/deps.sh package ...   (the build's packages and the ones named)
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|package [package ...]
+#        scripts/deps.sh PACKAGE ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
 # only noted: what uses them is skipped without them.
 set -euo pipefail
 
-build=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+# ICU converts the record file's names (code page 932) on Linux.
+build=(cmake g++ libicu-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
 optional=()
 case "${1:-}" in
   play) shift; required=("${build[@]}") ;;
   # The test build compiles the benchmarks too, so that they keep building;
   # the validators of the launcher entry and the metadata run when present.
-  # lintian checks the Debian package the test command builds; a second
-  # Japanese face shows that the texts fit in a face other than the design's.
-  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev lintian fonts-vlgothic)
+  # lintian checks the Debian package the test command builds, dpkg-dev
+  # builds it, and the installed game's window is looked at under Xvfb; a
+  # second Japanese face shows that the texts fit in a face other than the design's.
+  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb x11-utils
+                         fonts-vlgothic)
         optional=(appstream desktop-file-utils) ;;
+  # The Debian package: Debian's build flags and its shared-library dependencies.
+  package) shift; required=("${build[@]}" dpkg-dev) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
-  fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
+  fuzz) shift; required=(cmake clang libclang-rt-dev libicu-dev qt6-base-dev) ;;
   # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
   windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
                             dpkg-dev xz-utils zip wine64) ;;

@@ -5,11 +5,12 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#include "catalogue/layout.h"
 #include "windows/fontFamilies.h"
 
 namespace polkano {
 
-const char* const kGothicFamily = "ＭＳ Ｐゴシック";
+const char* const kGothicFamily = layout::kDesignFamily;
 
 namespace {
 // The layout's own face, under its Japanese and its English name, and the one

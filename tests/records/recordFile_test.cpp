@@ -29,6 +29,7 @@
 #include <optional>
 #include <tuple>
 
+#include "qtBytes.h"
 #include "records/recordFormat.h"
 #include "slots.h"
 #include "writeLog.h"
@@ -73,7 +74,7 @@ QByteArray numberedRecords() {
   for (int s = 0; s < kSlotCount; ++s)
     table[s] = RecordSlot{
         static_cast<int16_t>(100 + 10 * (s % 5)), U"old" + QString::number(s).toStdU32String(), {}};
-  return encodeRecords(table);
+  return recordBytes(table);
 }
 
 QByteArray someTail(qsizetype size) {
@@ -253,7 +254,7 @@ TEST_F(RecordFileTest, ClearWritesEmptyRecordsAndKeepsTheTail) {
   RecordFile records = makeFile();
   records.loadRecords();
   ASSERT_TRUE(records.clearRecords());
-  EXPECT_EQ(readAll(programFile()), encodeRecords(clearedSlots()) + "tail");
+  EXPECT_EQ(readAll(programFile()), recordBytes(clearedSlots()) + "tail");
 }
 
 TEST_F(RecordFileTest, OtherPlayersNameBytesSurviveASave) {
@@ -770,6 +771,7 @@ TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
     // (link, target, owner) made in order, relative to the test's folder.
     std::vector<std::tuple<const char*, const char*, uid_t>> links;
     Ends ends;
+    bool shared = false;  // the folder "program" is the build's shared folder
   } cases[] = {
       {"a root link to a pupil's link to the teacher's file",
        {{"shared/next", "TEACHER/notes.txt", kNobody}, {"program/70518.rnk", "ROOT/shared/next", 0}},
@@ -791,6 +793,12 @@ TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
       {"root links in a loop",
        {{"shared/a", "b", 0}, {"shared/b", "a", 0}, {"program/70518.rnk", "../shared/a", 0}},
        Ends::NotFollowed},
+      {"the shared file: a root link to a pupil's link",
+       {{"shared/next", "TEACHER/notes.txt", kNobody}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::NotFollowed, true},
+      {"the shared file: a chain of root links",
+       {{"shared/next", "../records/70518.rnk", 0}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::Followed, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -815,11 +823,13 @@ TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
       ASSERT_EQ(::lchown((root + "/" + at).constData(), owner, kGames), 0);
     }
 
-    RecordFile records(root + "/program", root + "/user");
+    RecordFile records = c.shared ? RecordFile(root + "/elsewhere", root + "/user", root + "/program")
+                                  : RecordFile(root + "/program", root + "/user");
     records.loadRecords();
     const bool followed = c.ends == Ends::Followed;
+    const FileNotice notFollowed = c.shared ? FileNotice::SharedUnusable : FileNotice::LinkNotFollowed;
     EXPECT_EQ(records.filePath(), recordFilePath(root + (followed ? "/program" : "/user")));
-    EXPECT_EQ(records.notice(), followed ? FileNotice::None : FileNotice::LinkNotFollowed);
+    EXPECT_EQ(records.notice(), followed ? FileNotice::None : notFollowed);
     ASSERT_EQ(records.saveRecords(0, 1, U"teacher"), SaveResult::Saved);
     records.close();
     EXPECT_EQ(readAll(notes), numberedRecords());
@@ -1052,6 +1062,101 @@ TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
   }
 }
 
+// The class's file as an installed package keeps it: a folder of root that
+// the group may not write, the file root:games 664, empty or full. A member
+// of the group saves into it (a short file grows to 900 bytes), anyone else
+// reads it only; when it is missing or unusable the per-user file is used
+// and the player is told. The game never makes a file there or beside
+// itself, though both folders would let it.
+TEST_F(RecordFileTest, TheClassesSharedFileServesItsGroupOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a member and a non-member of games";
+  enum class Shared { Empty, Full, Missing, MissingInAnOpenFolder, NotAFile };
+  const struct {
+    const char* what;
+    Shared file;
+    std::vector<gid_t> groups;
+    FileUsed used;  // Beside: the shared file
+    FileNotice notice;
+    SaveResult save;
+  } cases[] = {
+      {"a member, the empty file the package made", Shared::Empty, {kGames}, FileUsed::Beside,
+       FileNotice::None, SaveResult::Saved},
+      {"a member, a full file", Shared::Full, {kGames}, FileUsed::Beside, FileNotice::None,
+       SaveResult::Saved},
+      {"a non-member", Shared::Full, {}, FileUsed::Beside, FileNotice::SharedReadOnly,
+       SaveResult::ReadOnly},
+      {"no shared file", Shared::Missing, {kGames}, FileUsed::User, FileNotice::SharedUnusable,
+       SaveResult::Saved},
+      {"no shared file in a folder anyone may write", Shared::MissingInAnOpenFolder, {kGames},
+       FileUsed::User, FileNotice::SharedUnusable, SaveResult::Saved},
+      {"a folder at the name", Shared::NotAFile, {kGames}, FileUsed::User,
+       FileNotice::SharedUnusable, SaveResult::Saved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dirs;
+    ::chmod(native(dirs.path()).constData(), 0755);
+    const QByteArray shared = native(dirs.filePath(QStringLiteral("var-games")));
+    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
+    const QByteArray home = native(dirs.filePath(QStringLiteral("home")));
+    const QByteArray user = home + "/data";
+    const QByteArray sharedFile = recordFilePath(shared);
+    ASSERT_EQ(::mkdir(shared.constData(), 0755), 0);
+    if (c.file == Shared::MissingInAnOpenFolder) ::chmod(shared.constData(), 0777);
+    for (const QByteArray& open : {program, home}) {
+      ASSERT_EQ(::mkdir(open.constData(), 0777), 0);
+      ::chmod(open.constData(), 0777);
+    }
+    if (c.file == Shared::Empty || c.file == Shared::Full) {
+      writeAll(sharedFile, c.file == Shared::Full ? numberedRecords() : QByteArray());
+      ASSERT_EQ(::chown(sharedFile.constData(), 0, kGames), 0);
+      ASSERT_EQ(::chmod(sharedFile.constData(), 0664), 0);
+    }
+    if (c.file == Shared::NotAFile) {
+      ASSERT_EQ(::mkdir(sharedFile.constData(), 0777), 0);
+    }
+    const QByteArray before = readAll(sharedFile);
+
+    const int result = inChild([&] {
+      if (!becomeNobody(c.groups)) return 1;
+      RecordFile records(program, user, shared);
+      const RecordSlots table = records.loadRecords();
+      if (records.filePath() != (c.used == FileUsed::User ? recordFilePath(user) : sharedFile))
+        return 2;
+      if (records.notice() != c.notice) return 3;
+      if (records.sharedFilePath() != sharedFile) return 4;
+      if (c.file == Shared::Full && c.used == FileUsed::Beside && table[7].name != U"old7      ")
+        return 5;
+      return code(records.saveRecords(0, 42, U"pupil"));
+    });
+    ASSERT_EQ(result, code(c.save));
+
+    EXPECT_EQ(QDir(QFile::decodeName(program))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    const QByteArray after = readAll(sharedFile);
+    if (c.used == FileUsed::User) {
+      EXPECT_EQ(after, before);  // nothing made at the shared name either
+      EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(user)))[0]), shown(42, U"pupil     "));
+    } else if (c.save == SaveResult::Saved) {
+      ASSERT_EQ(after.size(), kRecordsSize);
+      EXPECT_EQ(shown(decodeRecords(after)[0]), shown(42, U"pupil     "));
+      EXPECT_EQ(after.mid(kCategoryBytes), before.mid(kCategoryBytes).leftJustified(
+                                               kRecordsSize - kCategoryBytes, '\0'));
+      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+    }
+    if (c.used == FileUsed::Beside) {
+      const struct stat kept = statOf(sharedFile);
+      EXPECT_EQ(kept.st_uid, 0u);
+      EXPECT_EQ(kept.st_gid, kGames);
+      EXPECT_EQ(kept.st_mode & 07777, 0664u);
+    }
+  }
+}
+
 // A save writes the five records of its category and nothing else, in one
 // write, so that a write torn by a power cut stays inside them; clearing
 // writes the 900 bytes in one.
@@ -1187,7 +1292,7 @@ TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
 TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
   RecordSlots saved;
   saved[0] = RecordSlot{7, U"fresh", {}};
-  const QByteArray savedBytes = encodeRecords(saved);
+  const QByteArray savedBytes = recordBytes(saved);
   struct Case {
     const char* what;
     int lock;           // the other copy's
@@ -1274,7 +1379,7 @@ SaveStep stepOf(int round, int i) {
 TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
   constexpr int kKills = 300;
   const QByteArray tail = someTail(5000);
-  writeAll(programFile(), encodeRecords(clearedSlots()) + tail);
+  writeAll(programFile(), recordBytes(clearedSlots()) + tail);
   int torn = 0, wrong = 0, slowAfterKill = 0, failedAfterKill = 0, litter = 0, completed = 0;
   qint64 slowestAfterKillUs = 0;
   for (int round = 0; round < kKills; ++round) {
@@ -1307,7 +1412,7 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
       const SaveStep step = stepOf(round, i);
       if (!insertIntoTopFive(expected, step.category, step.time, step.name)) continue;
       const qsizetype at = firstSlot(step.category) * kRecordSize;
-      expectedBytes.replace(at, kCategoryBytes, encodeRecords(expected).sliced(at, kCategoryBytes));
+      expectedBytes.replace(at, kCategoryBytes, recordBytes(expected).sliced(at, kCategoryBytes));
       found = expectedBytes == now.first(kRecordsSize);
       if (found) completed += i + 1;
     }
