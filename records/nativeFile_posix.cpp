@@ -146,17 +146,15 @@ void shareWithFolderGroup(int fd, const struct stat& folder) {
   ::fchmod(fd, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
-}  // namespace
-
-namespace {
-
 // Links followed in one lookup at most, as the system itself allows.
 constexpr int kMaxLinks = 40;
 
-enum class Step { Found, Absent, LinkNotFollowed, Refused };
+// Missing: no such name (where a file may be made); Absent: no way there.
+enum class Step { Found, Missing, Absent, LinkNotFollowed, Refused };
 
 Step stepFailure(int error) {
-  return error == EACCES || error == EPERM ? Step::Refused : Step::Absent;
+  if (error == EACCES || error == EPERM) return Step::Refused;
+  return error == ENOENT ? Step::Missing : Step::Absent;
 }
 
 // Looks up path from the folder from (or from the root when it is
@@ -189,8 +187,9 @@ Step lookUp(int from, const Path& path, int& linksLeft, Descriptor& found, bool&
       Descriptor resolved(-1);
       const Step step = lookUp(at.get(), target, linksLeft, resolved, throughLink);
       throughLink = true;
-      // A link that leads nowhere is a link not followed, not an absent file.
-      if (step != Step::Found) return step == Step::Absent ? Step::LinkNotFollowed : step;
+      // A link that leads nowhere is a link not followed, not a missing file.
+      if (step != Step::Found)
+        return step == Step::Missing || step == Step::Absent ? Step::LinkNotFollowed : step;
       next.reset(resolved.release());
     }
     at.reset(next.release());
@@ -245,7 +244,7 @@ const Folder& Folder::program() {
         ::fstatat(static_cast<int>(found.handle()), name.constData(), &there,
                   AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameFile(runs, there))
-      return Folder();
+      return Folder(-1, found.path());  // named in what the player is told, never used
     return found;
   }();
   return folder;
@@ -270,8 +269,9 @@ File::Opened File::open(const Folder& dir, const char* name, bool create, int bu
     const Step step = lookUp(folder, name, linksLeft, held, link);
     if (step == Step::Refused) return Opened::Refused;
     if (step == Step::LinkNotFollowed) return Opened::LinkNotFollowed;
-    if (step == Step::Absent) {
-      if (errno != ENOENT || !create) return Opened::Absent;
+    if (step == Step::Absent) return Opened::Absent;
+    if (step == Step::Missing) {
+      if (!create) return Opened::Absent;
       // O_EXCL with O_NOFOLLOW makes a new file at the name itself, never
       // at the end of a link put there meanwhile.
       Descriptor made(::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags,
