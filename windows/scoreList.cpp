@@ -214,9 +214,14 @@ RecordSlots ScoreList::readRecords() {
   // The practice level keeps no records: its list shows free places only.
   if (!isRanked()) return RecordSlots{};
   RecordSlots records = recordFile_->loadRecords();
-  // When the file beside the program is not used, the player learns in one
-  // line why and which file the list shows instead, so that a class's list
-  // never vanishes unseen.
+  tellWhichFile();
+  return records;
+}
+
+// When the file beside the program is not used, the player learns in one
+// line why and which file the list shows instead, so that a class's list
+// never vanishes unseen.
+void ScoreList::tellWhichFile() {
   const QString beside =
       QStringLiteral("プログラムのフォルダーの %1 ").arg(QLatin1String(kRecordFileName));
   const QString instead =
@@ -256,7 +261,6 @@ RecordSlots ScoreList::readRecords() {
         warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
       break;
   }
-  return records;
 }
 
 void ScoreList::enterNewTime(RecordSlots& records) {
@@ -351,7 +355,12 @@ void ScoreList::clear() {
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
-    if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
+    // Not opened at the practice level: opened now, and told as at any opening.
+    if (!recordFile_->isOpen()) {
+      recordFile_->loadRecords();
+      tellWhichFile();
+      if (!alive) return;
+    }
     if (recordFile_->clearRecords())
       emit closedWithNote(QStringLiteral("成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。"));
     else

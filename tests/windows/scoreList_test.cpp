@@ -451,6 +451,28 @@ class ScoreListTest : public QObject {
     list->close();
   }
 
+  // Clearing from the practice level opens the file only then: which file it
+  // clears is told as at any opening, so that a per-user file is never
+  // cleared in the class's file's stead unseen.
+  void clearAtThePracticeLevelTellsWhichFile() {
+    Window w;
+    QFile blocker(w.dir.filePath(QStringLiteral("not-a-directory")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString fallback = w.dir.filePath(QStringLiteral("user/data"));
+    w.mainWindow.setRecordDirectories(blocker.fileName(), fallback);
+    w.item("kyu_0")->trigger();
+    ScoreList* list = w.openList();
+    QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
+    list->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    const auto told = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(told.size(), size_t(1));
+    QCOMPARE(told[0].text,
+             QStringLiteral("プログラムのフォルダーの 70518.rnk がなく、作ることもできません。"
+                            "代わりに %1 の記録を表示します。")
+                 .arg(QDir::toNativeSeparators(QDir(fallback).filePath(QStringLiteral("70518.rnk")))));
+  }
+
   void listShowsTheSelectedCategory() {
     Window w;
     ScoreListScript enter([](ScoreList* list) {
