@@ -10,7 +10,9 @@
 #      compositor (tests/wayland/run.sh) and plays a game under the screen
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
 #      it cannot be installed;
-#   5. builds the game for Windows and runs its suites under wine
+#   5. builds the core and its suites for WebAssembly and runs them under
+#      node (scripts/wasm.sh; counted as skipped where emscripten cannot be
+#      installed), then builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
 #      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
 #   6. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -84,6 +86,21 @@ run_check() {
   fi
 }
 
+# Runs a script that builds elsewhere and runs ctest there, and counts its
+# tests as build_and_test does; its "skipped:" line counts it as skipped.
+run_ctest_script() {
+  local name=$1 status=0
+  shift
+  "$@" 2>&1 | tee "build/$name.log" || status=$?
+  if grep -q '^skipped:' "build/$name.log"; then
+    skipped=$((skipped + 1))
+    return
+  fi
+  count_ctest_log "$name" "build/$name.log"
+  [ "$status" -eq 0 ] || grep -q 'tests failed out of' "build/$name.log" ||
+    { failed=$((failed + 1)); problems+=("$name: exit $status"); }
+}
+
 build_and_test build/test -DBUILD_TESTING=ON
 mkdir -p build
 # Playing and the package need none of the test packages (skipped without root).
@@ -97,17 +114,12 @@ run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
+# The core's suites as WebAssembly under node (skipped where emscripten
+# cannot be installed).
+run_ctest_script webassembly scripts/wasm.sh
 # The Windows build's suites under wine (the first run on a machine builds
 # Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
-wine_status=0
-tests/wine/run.sh 2>&1 | tee build/wine.log || wine_status=$?
-if grep -q '^skipped:' build/wine.log; then
-  skipped=$((skipped + 1))
-else
-  count_ctest_log windows-under-wine build/wine.log
-  [ "$wine_status" -eq 0 ] || grep -q 'tests failed out of' build/wine.log ||
-    { failed=$((failed + 1)); problems+=("windows-under-wine: exit $wine_status"); }
-fi
+run_ctest_script windows-under-wine tests/wine/run.sh
 # A whole game of the Windows zip under wine, played by clicks from outside.
 run_check windows-game tests/wine/game.sh build/test
 # Any sanitizer report fails the test that made it.
