@@ -363,6 +363,37 @@ TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdminist
   EXPECT_EQ(readAll(elsewhere), before);
 }
 
+// Every link of a chain is judged in the folder it stands in: the folder
+// owner's link to another folder owner's link is followed, a link of
+// someone else in the middle is not, and the file at its end stays as it was.
+TEST_F(WindowsRecordFileTest, EveryLinkOfAChainIsJudged) {
+  const QByteArray middle = native(root_.filePath(QStringLiteral("middle.rnk")));
+  const QByteArray elsewhere = native(root_.filePath(QStringLiteral("elsewhere.rnk")));
+  writeAll(elsewhere, numberedRecords());
+  if (!CreateSymbolicLinkW(wide(middle).c_str(), wide(elsewhere).c_str(), 0x2) ||
+      !CreateSymbolicLinkW(wide(programFile()).c_str(), L"..\\middle.rnk", 0x2))
+    GTEST_SKIP() << "this user may not make symbolic links";
+  if (OtherHandle(programFile(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, FILE_FLAG_OPEN_REPARSE_POINT)
+          .handle == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "this system cannot open a symbolic link itself (wine)";
+  {
+    RecordFile records = makeFile();
+    records.loadRecords();
+    EXPECT_EQ(records.notice(), FileNotice::None);
+    EXPECT_EQ(records.saveRecords(1, 5, U"chain"), SaveResult::Saved);
+    EXPECT_EQ(shown(decodeRecords(readAll(elsewhere))[5]), shown(5, U"chain     "));
+  }
+  if (!giveTo(wide(middle), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
+    GTEST_SKIP() << "this user may not give a link to another owner";
+  const QByteArray before = readAll(elsewhere);
+  RecordFile records = makeFile();
+  records.loadRecords();
+  EXPECT_EQ(records.notice(), FileNotice::LinkNotFollowed);
+  EXPECT_EQ(records.filePath(), userFile());
+  EXPECT_EQ(records.saveRecords(1, 6, U"new"), SaveResult::Saved);
+  EXPECT_EQ(readAll(elsewhere), before);
+}
+
 TEST_F(WindowsRecordFileTest, AFileWithAnotherNameIsShownNotSaved) {
   const QByteArray other = native(root_.filePath(QStringLiteral("other name.rnk")));
   writeAll(programFile(), numberedRecords());
