@@ -11,14 +11,16 @@
 #include <QPushButton>
 
 #include "records/recordFormat.h"
-#include "windows/timeText.h"
+#include "words/listWords.h"
+#include "words/spoken.h"
+#include "words/timeText.h"
+#include "words/utf8.h"
 #include "windows/buttons.h"
 #include "windows/design.h"
 #include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
 #include "windows/toQString.h"
-#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -27,7 +29,7 @@ namespace {
 
 const layout::Window& kDesign = layout::scoreList();
 
-QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
+QString timeLabel(int seconds) { return toQString(words::timeText(seconds)); }
 
 // The window's horizontal rules, its controls of the kind Line.
 class ListLines final : public QWidget {
@@ -60,7 +62,7 @@ ScoreList::ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFi
       values_(values),
       recordFile_(std::move(recordFile)),
       win_(win) {
-  setObjectName(fromUtf8(kDesign.name));
+  setObjectName(toQString(kDesign.name));
   setAttribute(Qt::WA_DeleteOnClose);
   keepRestored(this);
   scale_ = scaleToFit(QSize(px(kDesign.width), px(kDesign.height)), parent);
@@ -81,7 +83,7 @@ void ScoreList::buildControls() {
   // A label as designed; the later elements of an array start without text.
   auto makeLabel = [this](std::string_view name, int element = 0) {
     const layout::Control& design = layout::control(kDesign, name);
-    auto* label = new QLabel(element == 0 ? fromUtf8(design.caption) : QString(), this);
+    auto* label = new QLabel(element == 0 ? toQString(design.caption) : QString(), this);
     applyDesign(label, design, scale_, element);
     label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
     label->setAlignment(horizontalAlignment(design) | Qt::AlignVCenter);
@@ -93,8 +95,7 @@ void ScoreList::buildControls() {
 
   makeLabel("Label1");
   clearButton_ = makeButton("Command2");
-  clearButton_->setAccessibleDescription(
-      QStringLiteral("すべてのレベルと式の形の成績一覧を消去します。"));
+  clearButton_->setAccessibleDescription(toQString(words::clearButtonWords()));
 
   levelLabel_ = makeLabel("kyub");
   formLabel_ = makeLabel("enz0");
@@ -146,7 +147,7 @@ void ScoreList::buildControls() {
 }
 
 void ScoreList::load() {
-  setWindowTitle(fromUtf8(kDesign.caption));
+  setWindowTitle(toQString(kDesign.caption));
   category_ = category(values_.level, values_.exprForm);
   RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
   enterNewTime(records);
@@ -167,41 +168,19 @@ void ScoreList::load() {
 // a time, from the same data the labels show; the name box is named by its
 // prompt, so that the rank comes first.
 void ScoreList::describeForScreenReader(const RecordSlots& records) {
-  QStringList rows;
+  std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const RecordSlot shown = shownSlot(records, i);
-    // The file pads a name with blanks, which are not read.
-    const QString name = toQString(shown.name).trimmed();
-    if (name.isEmpty() && shown.time == kFreeTime) {
-      rows << QStringLiteral("%1位 なし").arg(i + 1);
-      continue;
-    }
-    // A row without a name reads its rank and time.
-    QStringList row = {QStringLiteral("%1位").arg(i + 1), name, spokenTime(shown.time)};
-    row.removeAll(QString());
-    rows << row.join(QLatin1Char(' '));
+    topFive.push_back({words::utf8(shown.name), shown.time});
   }
-  QStringList own;
-  for (int i = 0; i < kOwnBestRanks; ++i) {
-    const int16_t time = ownBestShown(i);
-    own << (time == kFreeTime ? QStringLiteral("%1位 なし").arg(i + 1)
-                              : QStringLiteral("%1位 %2").arg(i + 1).arg(spokenTime(time)));
-  }
-  // Rows are parted by blanks: a comma would be read out as its name.
-  // Opened to look, there is no game of this time to speak of.
-  const QString thisGame =
-      thisTime() > 0 ? QStringLiteral("今回の記録 %1。").arg(spokenTime(thisTime())) : QString();
-  const QString list =
-      thisGame +
-      QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +
-      rows.join(QLatin1Char(' ')) + QStringLiteral("。あなたの記録：") +
-      own.join(QLatin1Char(' ')) + QStringLiteral("。");
+  std::vector<int16_t> own;
+  for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
+  const std::string list =
+      words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
   promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleName(promptLabel_->text());
-  // The file keeps 10 bytes of a name in code page 932.
-  nameBox_->setAccessibleDescription(
-      QStringLiteral("名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。") + list);
-  backButton_->setAccessibleDescription(asksName() ? QStringLiteral("名前を残して閉じます。") : list);
+  nameBox_->setAccessibleDescription(toQString(words::nameBoxWords(list)));
+  backButton_->setAccessibleDescription(toQString(words::backButtonWords(asksName(), list)));
 }
 
 bool ScoreList::isRanked() const { return isRankedCategory(category_); }
@@ -222,43 +201,36 @@ RecordSlots ScoreList::readRecords() {
 // line why and which file the list shows instead, so that a class's list
 // never vanishes unseen.
 void ScoreList::tellWhichFile() {
-  const QString beside =
-      QStringLiteral("プログラムのフォルダーの %1 ").arg(QLatin1String(kRecordFileName));
-  const QString instead =
+  const std::string shownIn =
       recordFile_->isOpen()
-          ? QStringLiteral("代わりに %1 の記録を表示します。")
-                .arg(QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())))
-          : QStringLiteral("記録は表示も保存もできません。");
-  const QString shared =
-      QStringLiteral("共有の成績ファイル %1")
-          .arg(QDir::toNativeSeparators(QFile::decodeName(recordFile_->sharedFilePath())));
+          ? QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())).toStdString()
+          : std::string();
+  const std::string sharedPath =
+      QDir::toNativeSeparators(QFile::decodeName(recordFile_->sharedFilePath())).toStdString();
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
-      warn(beside + QStringLiteral("は、たどってよいリンクではないため使いません。") + instead);
+      warn(words::linkNotFollowedWarning(kRecordFileName, shownIn));
       break;
     case FileNotice::NotAFile:
-      warn(beside + QStringLiteral("は、ふつうのファイルではないため使えません。") + instead);
+      warn(words::notAFileWarning(kRecordFileName, shownIn));
       break;
     case FileNotice::NoneBeside:
-      warn(beside + QStringLiteral("がなく、作ることもできません。") + instead);
+      warn(words::noneBesideWarning(kRecordFileName, shownIn));
       break;
     case FileNotice::Busy:
-      warn((recordFile_->sharedFilePath().isEmpty() ? beside : shared + QLatin1Char(' ')) +
-           QStringLiteral("は、ほかのプログラムが使用中のため開けません。") + instead);
+      warn(words::busyWarning(kRecordFileName, sharedPath, shownIn));
       break;
     case FileNotice::OtherNames:
-      warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
-                          "一覧を表示するだけで、記録は保存されません。"));
+      warn(words::otherNamesWarning());
       break;
     case FileNotice::SharedUnusable:
-      warn(shared + QStringLiteral(" を使えません。") + instead);
+      warn(words::sharedUnusableWarning(sharedPath, shownIn));
       break;
     case FileNotice::SharedReadOnly:
-      warn(QStringLiteral("記録を保存するには、グループ games に入っている必要があります。"));
+      warn(words::sharedReadOnlyWarning());
       break;
     case FileNotice::None:
-      if (!recordFile_->isOpen())
-        warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+      if (!recordFile_->isOpen()) warn(words::notOpenWarning());
       break;
   }
 }
@@ -272,14 +244,14 @@ void ScoreList::enterNewTime(RecordSlots& records) {
   // player is told at once that it cannot be kept, not asked for a name.
   if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames &&
       recordFile_->notice() != FileNotice::SharedReadOnly)
-    warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
+    warn(words::readOnlyWarning());
 }
 
 void ScoreList::showPrompt() {
   promptLabel_->setVisible(asksName());
   nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
-  promptLabel_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+  promptLabel_->setText(toQString(words::listPrompt(rank)));
 }
 
 // The practice level has no list of its own: it shows free places.
@@ -296,7 +268,7 @@ void ScoreList::showTopFive(const RecordSlots& records) {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown = shownSlot(records, i);
-    rankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    rankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
   }
@@ -306,7 +278,7 @@ void ScoreList::showOwnBest() {
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
     // The first rank keeps its design text, a full-width "１".
-    if (i > 0) ownRankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    if (i > 0) ownRankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
   }
 }
@@ -322,24 +294,18 @@ void ScoreList::back() {
         // The rank shown was the file's at the opening; another copy may
         // have saved a better time since.
         if (recordFile_->savedRank() != *entrySlot_ % kRanksPerCategory + 1)
-          warn(QStringLiteral("ほかの記録が先に保存されたため、今回の記録は%1番になりました。")
-                   .arg(recordFile_->savedRank()));
+          warn(words::rankChangedWarning(recordFile_->savedRank()));
         if (!alive) return;
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
-        QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
-        while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding
-        emit closedWithNote(kept.isEmpty() ? QStringLiteral("名前なしで記録しました。")
-                                           : QStringLiteral("「%1」で記録しました。").arg(kept));
+        emit closedWithNote(toQString(words::savedNote(words::utf8(decodeName(encodeName(name))))));
         break;
       }
       case SaveResult::NotInTopFive:
-        warn(QStringLiteral(
-            "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
-            "名前と時間は記録されていません。"));
+        warn(words::notInTopFiveWarning());
         break;
       case SaveResult::ReadOnly:
       case SaveResult::Failed:
-        warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+        warn(words::saveFailedWarning());
         break;
     }
   }
@@ -350,9 +316,10 @@ void ScoreList::back() {
 
 void ScoreList::clear() {
   const QPointer<ScoreList> alive(this);
-  const auto answer = showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
-                                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  const words::Message question = words::clearQuestion();
+  const auto answer = showMessageBox(this, QMessageBox::Question, toQString(question.title),
+                                     toQString(question.text), QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
     // Not opened at the practice level: opened now, and told as at any opening.
@@ -362,17 +329,18 @@ void ScoreList::clear() {
       if (!alive) return;
     }
     if (recordFile_->clearRecords())
-      emit closedWithNote(QStringLiteral("成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。"));
+      emit closedWithNote(toQString(words::clearedNote()));
     else
-      warn(QStringLiteral("成績一覧を消去できませんでした。"));
+      warn(words::clearFailedWarning());
     if (!alive) return;
   }
   recordFile_->close();
   close();
 }
 
-void ScoreList::warn(const QString& text) {
-  showMessageBox(this, QMessageBox::Warning, QStringLiteral("結果一覧"), text);
+// The list's messages are titled with its own caption.
+void ScoreList::warn(const std::string& text) {
+  showMessageBox(this, QMessageBox::Warning, windowTitle(), toQString(text));
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {
