@@ -35,13 +35,6 @@ int16_t ownBestShown(const ScoreList& list, int rank) {
 
 int16_t thisTime(const ScoreList& list) { return list.win ? list.win->recordedTime() : 0; }
 
-// The list's two buttons that only the page has, and what they tell.
-constexpr char kExportCaption[] = "書き出す";
-constexpr char kImportCaption[] = "読み込む";
-constexpr char kExportedNote[] = "成績ファイル 70518.rnk を書き出しました。";
-constexpr char kImportedNote[] = "成績ファイルを読み込みました。";
-constexpr char kNotARecordFile[] = "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";
-
 // The records as the desktop's file holds them once written: 900 bytes, a
 // short image extended with zero bytes.
 std::string fileImage(std::string_view stored) {
@@ -134,8 +127,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_list_state() {
       .field("saveFailed", words::saveFailedWarning())
       .field("clearFailed", words::clearFailedWarning())
       .field("title", layout::scoreList().caption)  // the list titles its boxes with its own caption
-      .field("exportCaption", kExportCaption)
-      .field("importCaption", kImportCaption)
+      .field("exportCaption", words::exportCaption())
+      .field("importCaption", words::importCaption())
+      .field("mayBeDropped", words::mayBeDroppedNotice())
       // The boxes' buttons, as the system captions them.
       .field("ok", "OK")
       .field("cancel", "キャンセル");
@@ -186,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE void web_list_close() { current().list.reset(); }
 // desktop game would write, 70518.rnk.
 EMSCRIPTEN_KEEPALIVE void web_list_export() {
   current().bytes = fileImage(current().bytes);
-  current().note = kExportedNote;
+  current().note = words::exportedNote();
 }
 
 // Taking a record file in: the buffer holds the records kept (storedLength
@@ -197,13 +191,13 @@ EMSCRIPTEN_KEEPALIVE int web_list_import(int storedLength) {
   const std::string_view given(s.bytes);
   const std::string_view file = given.substr(static_cast<size_t>(storedLength));
   if (!isRecordFile(file)) {
-    s.note = kNotARecordFile;
+    s.note = words::notARecordFileWarning();
     return 0;
   }
   const RecordSlots merged = mergeRecords(
       decodeRecords(given.substr(0, static_cast<size_t>(storedLength))), decodeRecords(file));
   s.bytes = encodeRecords(merged);
-  s.note = kImportedNote;
+  s.note = words::importedNote();
   return 1;
 }
 

@@ -140,4 +140,18 @@ std::string clearedNote() {
   return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
 }
 
+std::string exportCaption() { return "書き出す"; }
+std::string importCaption() { return "読み込む"; }
+std::string exportedNote() { return "成績ファイル 70518.rnk を書き出しました。"; }
+std::string importedNote() { return "成績ファイルを読み込みました。"; }
+
+std::string notARecordFileWarning() {
+  return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";
+}
+
+std::string mayBeDroppedNotice() {
+  return "このブラウザーは成績を消すことがあります（サインアウト、プライベート ウィンドウ、"
+         "しばらく開かないときなど）。「書き出す」でファイルに残せます。";
+}
+
 }  // namespace polkano::words

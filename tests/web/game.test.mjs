@@ -262,6 +262,9 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await list.waitFor();
     assert.equal((await page.textContent("#Form3-namae0")).trimEnd(), "はなこ");
     assert.ok(!(await nameBox.isVisible()), "no name is asked when looking");
+    // Headless Chromium has not promised to keep the records: the list says so.
+    assert.match(await page.textContent("#Form3-kept"), /書き出す/);
+    assert.ok(await page.locator("#Form3-kept").isVisible());
 
     // Exported, the file is the bytes kept, as the desktop game writes them.
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#Form3-export")]);

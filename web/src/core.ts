@@ -124,6 +124,7 @@ export interface ListState {
   clearQuestion: { title: string; text: string };
   exportCaption: string;
   importCaption: string;
+  mayBeDropped: string; // told where the browser has not promised to keep the records
 }
 
 export enum Press {

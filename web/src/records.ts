@@ -58,3 +58,13 @@ export async function changeRecords(change: (stored: Uint8Array) => Uint8Array |
     return false;
   }
 }
+
+// Whether the browser has promised to keep the records (else it may drop
+// them: a profile wiped at sign-out, a private window, days unvisited).
+export async function keptForSure(): Promise<boolean> {
+  try {
+    return (await navigator.storage?.persisted?.()) ?? false;
+  } catch {
+    return false;
+  }
+}

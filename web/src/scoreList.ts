@@ -5,7 +5,7 @@
 
 import { Core, DesignWindow, ListState } from "./core";
 import { showBox } from "./boxes";
-import { changeRecords, readRecords } from "./records";
+import { changeRecords, keptForSure, readRecords } from "./records";
 import { WindowDialog } from "./windowDialog";
 
 export class ScoreListDialog {
@@ -14,6 +14,7 @@ export class ScoreListDialog {
   private readonly exportButton = document.createElement("button");
   private readonly importButton = document.createElement("button");
   private readonly filePicker = document.createElement("input");
+  private readonly dropNotice = document.createElement("p");
   private state: ListState | undefined;
   private busy = false;
 
@@ -56,7 +57,9 @@ export class ScoreListDialog {
     this.filePicker.accept = ".rnk";
     this.filePicker.hidden = true;
     row.append(this.filePicker);
-    this.dialog.element.append(row);
+    this.dropNotice.id = "Form3-kept";
+    this.dropNotice.className = "list-notice";
+    this.dialog.element.append(row, this.dropNotice);
     this.exportButton.addEventListener("click", () => void this.exportFile());
     this.importButton.addEventListener("click", () => this.filePicker.click());
     this.filePicker.addEventListener("change", () => void this.importFile());
@@ -83,6 +86,8 @@ export class ScoreListDialog {
     }
     const state = (this.state = this.core.openList(await readRecords(), afterWin));
     this.show(state);
+    this.dropNotice.textContent = state.mayBeDropped;
+    this.dropNotice.hidden = await keptForSure();
     const closed = new Promise<void>((resolve) =>
       this.dialog.open(afterWin, () => {
         this.core.closeList();
