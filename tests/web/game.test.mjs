@@ -198,6 +198,65 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await context.close();
   });
 
+  test("a dead end: its box while the clock runs, the clock stopped once closed, undo sets it going", async () => {
+    // A practice deal that the hint's order of pairs leads into a dead end.
+    const finder = await openGame(browser, server.url);
+    const stuck = await finder.page.evaluate(async () => {
+      const m = await (await import("./polkano-core.js")).default({ locateFile: (p) => new URL(p, location.href).href });
+      const state = () => JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(m._web_state(), m._web_state() + m._web_text_length())));
+      for (let s = 1; s < 400; ++s) {
+        m._web_start(s, s * 7 + 1);
+        m._web_select_level(1, 0);
+        for (let pair; (pair = m._web_search_pair()) >= 0;) {
+          m._web_press(Math.floor(pair / 64), 0);
+          m._web_press(pair % 64, 0);
+        }
+        if (state().blocksLeft > 0) return s;
+      }
+      return 0;
+    });
+    await finder.context.close();
+    assert.ok(stuck > 0, "some seed below 400 deals a practice game that ends in a dead end");
+
+    const { context, page, problems } = await openGame(browser, server.url, { seed: stuck, clock: true });
+    const shadow = await shadowCore(page, stuck);
+    await page.locator('[role="menubar"] > * > [role="menuitem"]').nth(1).click();
+    await page.locator('[role="menu"]:not([hidden]) [role="menuitemradio"]').nth(0).click();
+    await shadow.call("_web_select_level", 1, 0);
+    for (let pair; (pair = await shadow.call("_web_search_pair")) >= 0;)
+      for (const index of [Math.floor(pair / 64), pair % 64]) {
+        await page.click(`#suu${index}`);
+        await shadow.call("_web_press", index, 0);
+      }
+    const expected = await shadow.state();
+    const box = page.getByRole("dialog", { name: expected.message.title });
+    await box.waitFor();
+    assert.equal(await box.locator("p").textContent(), expected.message.text);
+    const clock = () => page.textContent("#Command4");
+    await page.clock.fastForward(3000);
+    const whileShown = await clock();
+    await page.clock.fastForward(2000);
+    assert.notEqual(await clock(), whileShown, "the clock runs while the box is shown");
+    await page.keyboard.press("Enter");
+    // The box is gone once its close has been handled (and the core told).
+    await until(page, () => !document.querySelector("dialog.message"), null, "the box to close");
+    const stopped = await clock();
+    await page.clock.fastForward(3000);
+    assert.equal(await clock(), stopped, "the clock stands once the box is closed");
+
+    await page.keyboard.press("Alt+KeyZ");
+    await shadow.call("_web_end_shown", 0);
+    await shadow.call("_web_undo", 0);
+    const undone = await shadow.state();
+    assert.deepEqual(await drawnBlocks(page), coreBlocks(undone), "the removal taken back");
+    await page.clock.fastForward(2000);
+    assert.notEqual(await clock(), stopped, "undo sets the clock going again");
+    await page.clock.resume();
+    await page.waitForFunction((note) => document.querySelector('[role="status"]').textContent === note, undone.note);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("a won game enters the score list: a Japanese name typed, Enter, the desktop's bytes kept", async () => {
     // A deal of 初級 that the hint's pairs clear to the end.
     const finder = await openGame(browser, server.url);
