@@ -85,7 +85,7 @@ async function seriousFaults(page) {
 
 describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => {
   test("a deal, a refusal and a removal by click are the core's", async () => {
-    const { context, page, problems } = await openGame(browser, server.url, { seed });
+    const { context, page, problems, requests } = await openGame(browser, server.url, { seed });
     const shadow = await shadowCore(page, seed);
     assert.deepEqual(await drawnBlocks(page), coreBlocks(await shadow.state()), "before the deal");
 
@@ -114,6 +114,9 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     assert.deepEqual(await drawnBlocks(page), coreBlocks(expected), "after the removal");
     assert.equal(await page.evaluate(() => document.activeElement?.id), "Command1", "the focus after a click");
     assert.deepEqual(problems, []);
+    assert.ok(requests.length >= 5);
+    assert.deepEqual(requests.filter((url) => new URL(url).origin !== new URL(server.url).origin), [],
+      "no request to any other origin");
     await context.close();
   });
 
@@ -346,6 +349,14 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     assert.equal((await page.textContent("#Form3-namae1")).trimEnd(), "はなこ");
     const merged = await keptBytes(page);
     assert.deepEqual(merged.slice(0, 24), [...other.subarray(0, 12), ...expectedBytes.slice(0, 12)]);
+
+    // A name is only ever text, whatever its bytes.
+    const markup = Buffer.alloc(900, 0);
+    Buffer.from("<b>bb</b> ", "latin1").copy(markup, 0);
+    markup.writeInt16LE(20, 10);
+    await picker.setInputFiles({ name: "70518.rnk", mimeType: "application/octet-stream", buffer: markup });
+    await page.waitForFunction(() => document.querySelector("#Form3-namae0")?.textContent === "<b>bb</b> ");
+    assert.equal(await page.locator("#Form3 b").count(), 0, "no element made of a name");
     assert.ok(refusal);
     await page.keyboard.press("Escape");
     await list.waitFor({ state: "hidden" });

@@ -69,10 +69,13 @@ export async function launch() {
 
 // A page of a fresh context, with the game loaded; the browser's random
 // source is fixed when a seed is given, so that the deal is known, and the
-// page's clock is the test's when clock is set.
+// page's clock is the test's when clock is set. Every address the context
+// asks for is kept.
 export async function openGame(browser, url, { seed, clock, viewport = { width: 1024, height: 768 }, ...options } = {}) {
   const context = await browser.newContext({ viewport, ...options });
   context.setDefaultTimeout(5000);
+  const requests = [];
+  context.on("request", (request) => requests.push(request.url()));
   const page = await context.newPage();
   // A clock that moves only when the test moves it.
   if (clock) await page.clock.install({ time: 0 });
@@ -89,7 +92,7 @@ export async function openGame(browser, url, { seed, clock, viewport = { width: 
   await page.goto(url);
   await page.waitForSelector("#game:not([aria-busy])");
   if (clock) await page.clock.pauseAt(10_000);
-  return { context, page, problems };
+  return { context, page, problems, requests };
 }
 
 // A second copy of the core in the page, started with the same seed: what
