@@ -24,5 +24,7 @@ for _ in $(seq 50); do
   curl -sf "http://127.0.0.1:$port/status" >/dev/null 2>&1 && break
   sleep 0.1
 done
-WEBKIT_DRIVER=http://127.0.0.1:$port timeout "${WEB_TIMEOUT:-300}" \
+browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -n 1)
+[ -n "$browser" ] || { echo "skipped: no MiniBrowser of WebKitGTK"; exit 0; }
+WEBKIT_DRIVER=http://127.0.0.1:$port WEBKIT_BROWSER=$browser timeout "${WEB_TIMEOUT:-300}" \
   node --test --test-reporter=spec tests/web/webkit.test.mjs
