@@ -80,6 +80,21 @@ EMSCRIPTEN_KEEPALIVE void web_list_open(int length, int afterWin) {
   s.list = list;
 }
 
+// Opens the list to look at a class's record file served beside the page
+// (the buffer's first length bytes), read-only. 0, and nothing opened, when
+// the bytes are no record file.
+EMSCRIPTEN_KEEPALIVE int web_list_open_class(int length) {
+  Session& s = current();
+  const std::string_view file = std::string_view(s.bytes).substr(0, static_cast<size_t>(length));
+  if (!isRecordFile(file)) return 0;
+  ScoreList list;
+  list.category = category(s.values.level, s.values.exprForm);
+  list.haveRecords = list.classList = true;
+  if (isRankedCategory(list.category)) list.records = decodeRecords(file);
+  s.list = list;
+  return 1;
+}
+
 // What the open list shows, as UTF-8 JSON: its labels, the five rows, the
 // own best times, this game's time, the prompt, and the words for a screen
 // reader; a warning to show first, if any.
@@ -130,6 +145,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_list_state() {
       .field("exportCaption", words::exportCaption())
       .field("importCaption", words::importCaption())
       .field("mayBeDropped", words::mayBeDroppedNotice())
+      .field("classList", list.classList)
+      .field("classNotice", words::classListNotice())
       // The boxes' buttons, as the system captions them.
       .field("ok", "OK")
       .field("cancel", "キャンセル");

@@ -76,9 +76,10 @@ struct ScoreList {
   int category = -1;
   std::optional<WonGame> win;  // the game this opening enters
   bool haveRecords = false;    // the page could read its store
+  bool classList = false;      // the records are a class's file, shown as they are
   RecordSlots records;
   std::optional<int> entrySlot;
-  bool asksName() const { return entrySlot.has_value() && haveRecords; }
+  bool asksName() const { return entrySlot.has_value() && haveRecords && !classList; }
 };
 
 struct Session {

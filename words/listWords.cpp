@@ -149,6 +149,8 @@ std::string notARecordFileWarning() {
   return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";
 }
 
+std::string classListNotice() { return "クラスの成績一覧です。見るだけで、ここからは変えられません。"; }
+
 std::string mayBeDroppedNotice() {
   return "このブラウザーは成績を消すことがあります（サインアウト、プライベート ウィンドウ、"
          "しばらく開かないときなど）。「書き出す」でファイルに残せます。";

@@ -77,5 +77,7 @@ std::string exportedNote();
 std::string importedNote();
 std::string notARecordFileWarning();
 std::string mayBeDroppedNotice();
+// A class's record file beside the page, which the list shows as it is.
+std::string classListNotice();
 
 }  // namespace polkano::words

@@ -24,17 +24,25 @@ after(async () => {
   await server?.close();
 });
 
-// The record bytes the page keeps in the browser.
+// The record bytes the page keeps in the browser, or null for none; 5 s at most.
 function keptBytes(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
+  const read = page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open("polkano");
+    open.onupgradeneeded = () => {
+      open.transaction.abort();
+      resolve(null); // no store was ever made
+    };
     open.onsuccess = () => {
+      if (!open.result.objectStoreNames.contains("records")) return resolve(null);
       const get = open.result.transaction("records").objectStore("records").get("70518.rnk");
-      get.onsuccess = () => resolve([...new Uint8Array(get.result)]);
+      get.onsuccess = () => resolve(get.result ? [...new Uint8Array(get.result)] : null);
       get.onerror = () => reject(get.error);
     };
-    open.onerror = () => reject(open.error);
+    open.onerror = () => resolve(null);
   }));
+  let timer;
+  const late = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error("the store read for 5 s")), 5000)));
+  return Promise.race([read, late]).finally(() => clearTimeout(timer));
 }
 
 // Waits, 10 s at most, until the page's async check holds.
@@ -362,6 +370,33 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await list.waitFor({ state: "hidden" });
     assert.deepEqual(problems, []);
     await context.close();
+  });
+
+  test("a class's record file beside the page is shown as it is, to look at only", async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), "polkano-class-"));
+    cpSync(site, folder, { recursive: true });
+    const file = Buffer.alloc(900, 0);
+    Buffer.from([0x82, 0xcd, 0x82, 0xc8, 0x82, 0xb1, 0x20, 0x20, 0x20, 0x20, 42, 0]).copy(file, 0);
+    writeFileSync(path.join(folder, "70518.rnk"), file);
+    const own = await serve(folder);
+    try {
+      const { context, page } = await openGame(browser, own.url);
+      await page.keyboard.press("Alt+KeyL");
+      const list = page.getByRole("dialog", { name: "結果一覧" });
+      await list.waitFor();
+      assert.equal((await page.textContent("#Form3-namae0")).trimEnd(), "はなこ");
+      assert.equal(await page.textContent("#Form3-jikan0"), "0:00:42");
+      assert.match(await page.textContent("#Form3-kept"), /クラス/);
+      for (const button of ["#Form3-Command2", "#Form3-export", "#Form3-import"])
+        assert.ok(!(await page.locator(button).isVisible()), `${button} is not offered`);
+      await page.keyboard.press("Escape");
+      await list.waitFor({ state: "hidden" });
+      assert.equal(await keptBytes(page), null, "nothing of the class's file is kept");
+      await context.close();
+    } finally {
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 
   test("the menus: a level by the keyboard deals its rows, a form by the pointer", async () => {

@@ -25,6 +25,7 @@ interface CoreModule {
   _web_buffer_data(): number;
   _web_buffer_length(): number;
   _web_list_open(length: number, afterWin: number): void;
+  _web_list_open_class(length: number): number;
   _web_list_state(): number;
   _web_list_save(nameLength: number, storedLength: number): number;
   _web_list_clear(): void;
@@ -125,6 +126,8 @@ export interface ListState {
   exportCaption: string;
   importCaption: string;
   mayBeDropped: string; // told where the browser has not promised to keep the records
+  classList: boolean; // a class's file, shown as it is
+  classNotice: string;
 }
 
 export enum Press {
@@ -215,6 +218,11 @@ export class Core {
   // after a win it enters the time that waits for it.
   openList(records: Uint8Array | null, afterWin: boolean): ListState {
     this.m._web_list_open(records ? this.give(records) : -1, afterWin ? 1 : 0);
+    return this.json(this.m._web_list_state()) as ListState;
+  }
+  // The list of a class's record file, read-only; null when it is none.
+  openClassList(file: Uint8Array): ListState | null {
+    if (!this.m._web_list_open_class(this.give(file))) return null;
     return this.json(this.m._web_list_state()) as ListState;
   }
   // The back button with this name: the bytes to keep, made from what the

@@ -68,3 +68,14 @@ export async function keptForSure(): Promise<boolean> {
     return false;
   }
 }
+
+// A class's record file that the school's server keeps beside the page (a
+// teacher's list), or null where there is none or the network is away.
+export async function classFile(): Promise<Uint8Array | null> {
+  try {
+    const response = await fetch("70518.rnk", { cache: "no-store" });
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch {
+    return null;
+  }
+}

@@ -5,7 +5,7 @@
 
 import { Core, DesignWindow, ListState } from "./core";
 import { showBox } from "./boxes";
-import { changeRecords, keptForSure, readRecords } from "./records";
+import { changeRecords, classFile, keptForSure, readRecords } from "./records";
 import { WindowDialog } from "./windowDialog";
 
 export class ScoreListDialog {
@@ -84,10 +84,13 @@ export class ScoreListDialog {
       if (!afterWin) return this.focus();
       this.finish("");
     }
-    const state = (this.state = this.core.openList(await readRecords(), afterWin));
+    // To look, a class's list beside the page comes first.
+    const file = afterWin ? null : await classFile();
+    const state = (this.state =
+      (file && this.core.openClassList(file)) || this.core.openList(await readRecords(), afterWin));
     this.show(state);
-    this.dropNotice.textContent = state.mayBeDropped;
-    this.dropNotice.hidden = await keptForSure();
+    this.dropNotice.textContent = state.classList ? state.classNotice : state.mayBeDropped;
+    this.dropNotice.hidden = !state.classList && (await keptForSure());
     const closed = new Promise<void>((resolve) =>
       this.dialog.open(afterWin, () => {
         this.core.closeList();
@@ -124,6 +127,8 @@ export class ScoreListDialog {
     get("Command2").setAttribute("aria-description", state.clearWords);
     this.exportButton.textContent = state.exportCaption;
     this.importButton.textContent = state.importCaption;
+    // A class's list is only looked at.
+    for (const button of [this.exportButton, this.importButton, get("Command2")]) button.hidden = state.classList;
   }
 
   private focus(): void {
