@@ -333,6 +333,10 @@ void MainWindow::pickBlock(int index, PressedBy by) {
       if (press.then == AfterRemoval::DeadEnd)
         note += QStringLiteral("消せる組はもうありません。時計は ") +
                 spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
+      // The styles draw the focus mark only once the keyboard has moved the
+      // focus in the window; on an unmarked start button a Space would deal
+      // a new game unseen.
+      setAttribute(Qt::WA_KeyboardFocusChange);
       announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_, note);
       return;
     }
