@@ -9,7 +9,8 @@
 #      it cannot be installed;
 #   5. builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
-#      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
+#      checks the zip's notices and manifest (tests/wine/zip.sh), then plays a
+#      whole game of the Windows zip under wine (tests/wine/game.sh);
 #   6. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
 #      and runs the ctest suite again;
 #   7. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
@@ -102,6 +103,8 @@ else
   [ "$wine_status" -eq 0 ] || grep -q 'tests failed out of' build/wine.log ||
     { failed=$((failed + 1)); problems+=("windows-under-wine: exit $wine_status"); }
 fi
+# The zip's notices, manifest and readme.txt.
+run_check windows-zip tests/wine/zip.sh
 # A whole game of the Windows zip under wine, played by clicks from outside.
 run_check windows-game tests/wine/game.sh build/test
 # Any sanitizer report fails the test that made it.

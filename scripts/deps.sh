@@ -19,8 +19,9 @@ case "${1:-}" in
         optional=(appstream desktop-file-utils) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
   fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
-  # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
-  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
+  # The Windows build: MinGW-w64, the source of Qt and its notices, the zip and
+  # wine to test.
+  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build python3
                             dpkg-dev xz-utils zip wine64) ;;
   *) required=("${build[@]}") ;;
 esac
