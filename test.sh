@@ -6,7 +6,8 @@
 #   4. runs the desktop window test under weston's headless Wayland
 #      compositor (tests/wayland/run.sh) and plays a game under the screen
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
-#      it cannot be installed;
+#      it cannot be installed; checks the main window's fit to the screen
+#      under openbox with a tall title bar (tests/x11/fit.sh);
 #   5. builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
 #      checks the zip's notices and manifest (tests/wine/zip.sh), then plays a
@@ -89,6 +90,8 @@ run_check package tests/package/check.sh build/test
 # The windows under weston's headless backend (skipped where it cannot be
 # installed or started).
 run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
+# The main window's fit to the screen with a window manager's real, tall frame.
+run_check x11-fit tests/x11/fit.sh build/test/windows/polkano
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano

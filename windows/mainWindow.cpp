@@ -65,11 +65,10 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
   setWindowTitle(QStringLiteral("ポルカノ　展開・因数分解(制作：ポルカノ開発チーム)"));
   // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
-  scale_ = scaleToFit(QSize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height()));
-  scale_.scaleDefaultFont(this);  // the menu bar's
+  designSize_ = QSize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
+  scale_ = scaleToFit(designSize_);
   buildControls();
-  // A fixed window: the blocks are laid out in pixels.
-  setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight) + menuBar()->sizeHint().height());
+  layOut();
   move(scale_.px(kWindowLeft), scale_.px(kWindowTop));
   if (!scale_.isDesignSize()) moveInsideScreen(this);
 
@@ -81,24 +80,58 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::layOut() {
+  scale_.scaleDefaultFont(this);  // the menu bar's
+  centralWidget()->setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight));
+  const QFont buttonFont = scale_.font(kButtonPoints);
+  for (const auto& [control, twips] : places_) {
+    // A block keeps the marks its font shows.
+    QFont font = buttonFont;
+    font.setBold(control->font().bold());
+    font.setItalic(control->font().italic());
+    font.setUnderline(control->font().underline());
+    control->setFont(font);
+    control->setGeometry(scale_.place(twips));
+  }
+  for (QPushButton* button : {startButton_, formButton_, clockButton_, quitButton_})
+    fitCaption(button, buttonFont.pointSizeF());
+  // A fixed window: the blocks are laid out in pixels.
+  setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight) + menuBar()->sizeHint().height());
+}
+
+// The window manager tells the frame only once it has framed the window;
+// until then the fit took a usual frame.
+bool MainWindow::event(QEvent* event) {
+  if (!frameFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+    QTimer::singleShot(0, this, &MainWindow::fitRealFrame);
+  return QMainWindow::event(event);
+}
+
+void MainWindow::fitRealFrame() {
+  if (frameFitted_ || !isVisible() || frameGeometry() == geometry()) return;
+  frameFitted_ = true;
+  const WindowScale fitted = scaleToFit(designSize_, this);
+  if (fitted.factor() < scale_.factor()) {
+    scale_ = fitted;
+    layOut();
+  }
+  keepFrameInsideScreen(this);
+}
+
 void MainWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight));
   client->setAutoFillBackground(true);
   QPalette palette = client->palette();
   palette.setColor(QPalette::Window, kDarkGreen);
   client->setPalette(palette);
   setCentralWidget(client);
 
-  const QFont buttonFont = scale_.font(kButtonPoints);
   auto makeButton = [&](const char* name, const QString& caption, int left, int top, int width) {
     auto* button = new QPushButton(caption, client);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(buttonFont);
-    button->setGeometry(scale_.place(left, top, width, 495));
+    places_.emplace_back(button, QRect(left, top, width, 495));
     button->setAutoDefault(false);
-    fitCaption(button, buttonFont.pointSizeF());
     return button;
   };
   startButton_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
@@ -117,10 +150,9 @@ void MainWindow::buildControls() {
 
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
-    button->setFont(buttonFont);
     const int column = columnOf(index), row = rowOf(index);
-    button->setGeometry(scale_.place(kBlockLeft + column * kBlockWidth,
-                                     kBlockTop - row * kBlockHeight, kBlockWidth, kBlockHeight));
+    places_.emplace_back(button, QRect(kBlockLeft + column * kBlockWidth,
+                                       kBlockTop - row * kBlockHeight, kBlockWidth, kBlockHeight));
     button->setText(QStringLiteral(" %1").arg(index));
     connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
       if (!blockedByModal(this)) pickBlock(picked, by);
