@@ -38,11 +38,11 @@ namespace {
 
 // The frame around a window on screen, in device pixels. Qt gives it in its
 // own pixels with each edge rounded, so under a scale factor up to a pixel
-// of each edge may be missing: that much is added.
-QSize measuredFrame(const QWidget* window) {
-  const qreal ratio = window->devicePixelRatioF();
+// of each edge of a frame may be missing: that much is added.
+QSize measuredFrame(const QWidget* window, qreal ratio) {
   const QSize frame = window->frameGeometry().size() - window->size();
-  return ratio == 1 ? frame : ((frame + QSize(2, 2)) * ratio);
+  if (ratio == 1) return frame;
+  return (frame + QSize(frame.width() > 0 ? 2 : 0, frame.height() > 0 ? 2 : 0)) * ratio;
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ WindowScale scaleToFit(const QSize& designSize, const QWidget* mainWindow) {
   if (!screen) return WindowScale();
   const qreal ratio = screen->devicePixelRatio();
   return WindowScale(fitFactor(screen->availableGeometry().size(), ratio, designSize,
-                               mainWindow && mainWindow->isVisible() ? measuredFrame(mainWindow)
+                               mainWindow && mainWindow->isVisible() ? measuredFrame(mainWindow, ratio)
                                                                      : kUnmeasuredFrame));
 }
 
