@@ -165,19 +165,17 @@ qt_parts_not_shipped=(
   VulkanMemoryAllocator vulkan-xml-spec valgrind cycle linuxperf
 )
 
+# The Debian package that installed the file $1.
+package_of() { dpkg -S "$1" | cut -d: -f1; }
+
 # "package version" of the Debian source package that built the binary
 # package holding the file $1.
-source_of() {
-  local package
-  package=$(dpkg -S "$1" | cut -d: -f1)
-  dpkg-query -W -f='${source:Package} ${source:Version}' "$package"
-}
+source_of() { dpkg-query -W -f='${source:Package} ${source:Version}' "$(package_of "$1")"; }
 
 # The source packages whose code that binary package holds (Debian's
 # Built-Using), as "package=version" words.
 built_from() {
-  dpkg-query -W -f='${Built-Using}' "$(dpkg -S "$1" | cut -d: -f1)" |
-    sed 's/ (= /=/g; s/)//g; s/,//g'
+  dpkg-query -W -f='${Built-Using}' "$(package_of "$1")" | sed 's/ (= /=/g; s/)//g; s/,//g'
 }
 
 # The sources of the GCC runtime, for readme.txt: "gcc-mingw-w64 25.2 (gcc-12 12.2.0-...)".
@@ -194,7 +192,7 @@ runtime_notices() {
   local licences=$1 gcc_copyright gcc_dll pthread_dll
   gcc_dll=$(runtime_dlls | head -n 1)
   pthread_dll=$(runtime_dlls | tail -n 1)
-  gcc_copyright=/usr/share/doc/$(dpkg -S "$gcc_dll" | cut -d: -f1)/copyright
+  gcc_copyright=/usr/share/doc/$(package_of "$gcc_dll")/copyright
   cp /usr/share/common-licenses/GPL-3 "$licences/GPL-3.0.txt"
   sed -n '/^GCC RUNTIME LIBRARY EXCEPTION$/,/requirements of the license of GCC\.$/p' \
     "$gcc_copyright" >"$licences/GCC-Runtime-Library-Exception-3.1.txt"
@@ -216,7 +214,7 @@ runtime_notices() {
     echo "  apt-get source $(source_of "$pthread_dll" | tr ' ' '=')"
     echo "  https://sources.debian.org/src/$(source_of "$pthread_dll" | tr ' ' '/')/"
     echo
-    cat "/usr/share/doc/$(dpkg -S "$pthread_dll" | cut -d: -f1)/copyright"; } \
+    cat "/usr/share/doc/$(package_of "$pthread_dll")/copyright"; } \
     >"$licences/MinGW-w64-runtime.txt"
 }
 
