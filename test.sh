@@ -2,7 +2,10 @@
 # Builds everything and runs every test, without a display, in this order:
 #   1. installs what the tests need (scripts/deps.sh test);
 #   2. builds build/test and runs its whole ctest suite;
-#   3. builds the Debian package and checks it (tests/package/check.sh);
+#   3. builds the game with the test packages hidden, as playing and the
+#      Debian package build it (tests/package/withoutTestPackages.sh), then
+#      builds the Debian package and checks it, installed, upgraded and
+#      purged (tests/package/check.sh);
 #   4. runs the desktop window test under weston's headless Wayland
 #      compositor (tests/wayland/run.sh) and plays a game under the screen
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
@@ -83,10 +86,13 @@ run_check() {
   fi
 }
 
-build_and_test build/test
+build_and_test build/test -DBUILD_TESTING=ON
 mkdir -p build
-# The Debian package as the archive would check it.
-run_check package tests/package/check.sh build/test
+# Playing and the package need none of the test packages (skipped without root).
+run_check without-tests tests/package/withoutTestPackages.sh
+# The Debian package as the archive would check it, and its maintainer
+# scripts run by dpkg (skipped without root).
+run_check package tests/package/check.sh
 # The windows under weston's headless backend (skipped where it cannot be
 # installed or started).
 run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
@@ -112,7 +118,7 @@ run_check windows-zip tests/wine/zip.sh
 run_check windows-game tests/wine/game.sh build/test
 # Any sanitizer report fails the test that made it.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build_and_test build/asan -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+  build_and_test build/asan -DBUILD_TESTING=ON -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 
 # A short fuzz run of the record file (each target 30 s); fuzz/run.sh SECONDS runs longer.
 # It prints "<target>: N executions, ..." for each target it ran.

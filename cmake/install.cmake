@@ -5,6 +5,11 @@ set(app_id org.polkano.Polkano)
 # A game goes where the system keeps games (/usr/games, /usr/local/games).
 set(POLKANO_INSTALL_BINDIR games CACHE STRING "Where the program is installed, below the prefix")
 install(TARGETS polkano RUNTIME DESTINATION ${POLKANO_INSTALL_BINDIR})
+# Without the compiler's notes, as Debian's own packages are stripped.
+find_program(OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy REQUIRED)
+install(CODE "execute_process(COMMAND ${OBJCOPY} --remove-section=.comment --remove-section=.note
+                                      \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${POLKANO_INSTALL_BINDIR}/polkano
+                              COMMAND_ERROR_IS_FATAL ANY)")
 
 # The manual page and the changelog go compressed, as Debian keeps them;
 # -n leaves the name and time out, so the same sources give the same bytes.
@@ -44,4 +49,16 @@ set(CPACK_STRIP_FILES ON)
 # and Qt's Japanese texts are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
+# A game built for a shared record file gets it from the package: made at
+# the install, kept over upgrades, removed by a purge.
+if(POLKANO_SHARED_RECORD_DIR)
+  set(record_file 70518.rnk)
+  foreach(script postinst postrm)
+    configure_file(${CMAKE_SOURCE_DIR}/data/debian/${script}.in ${CMAKE_BINARY_DIR}/debian/${script} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+    list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/${script})
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
 include(CPack)

@@ -1,6 +1,7 @@
 #include "records/recordFile.h"
 
 #include "records/recordFormat.h"
+#include "recordPlace.h"
 
 namespace polkano {
 
@@ -57,25 +58,36 @@ bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArra
 
 QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
 
-RecordFile::RecordFile() : RecordFile(native::executableDirectory(), native::userDataDirectory()) {}
+RecordFile::RecordFile()
+    : RecordFile(native::executableDirectory(), native::userDataDirectory(), kSharedRecordDir) {}
 
-RecordFile::RecordFile(QByteArray programDir, QByteArray userDir)
-    : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
+RecordFile::RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir)
+    : programDir_(std::move(programDir)),
+      userDir_(std::move(userDir)),
+      sharedDir_(std::move(sharedDir)) {}
 
 RecordFile::~RecordFile() { close(); }
 
 RecordSlots RecordFile::loadRecords() {
   close();
   using Opened = native::File::Opened;
-  const Opened beside = file_.open(programDir_, kRecordFileName, true);
-  if (beside == Opened::LinkNotFollowed) notice_ = FileNotice::LinkNotFollowed;
-  if (beside == Opened::NotAFile) notice_ = FileNotice::NotAFile;
-  // A file beside the program that this user may not read is not replaced.
-  if (beside != Opened::Yes && beside != Opened::Refused && !userDir_.isEmpty() &&
+  // The shared file is the administrator's to make (with the group that may
+  // save), so the game never makes one there, nor a file beside the program.
+  const bool shared = !sharedDir_.isEmpty();
+  const Opened usual = shared ? file_.open(sharedDir_, kRecordFileName, false)
+                               : file_.open(programDir_, kRecordFileName, true);
+  if (shared && usual != Opened::Yes) notice_ = FileNotice::SharedUnusable;
+  else if (usual == Opened::LinkNotFollowed) notice_ = FileNotice::LinkNotFollowed;
+  else if (usual == Opened::NotAFile) notice_ = FileNotice::NotAFile;
+  // A file beside the program that this user may not read is not replaced;
+  // an unusable shared file is, as the player is told.
+  if (usual != Opened::Yes && (shared || usual != Opened::Refused) && !userDir_.isEmpty() &&
       native::makeDirectories(userDir_))
     file_.open(userDir_, kRecordFileName, true);
   if (!file_.isOpen()) return RecordSlots{};
   if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
+  if (notice_ == FileNotice::None && shared && !file_.isWritable())
+    notice_ = FileNotice::SharedReadOnly;
 
   // A save of another copy in progress is waited for, so the list does not
   // show half of it. A read error leaves the slots empty; the list is still shown.
@@ -89,6 +101,8 @@ bool RecordFile::isOpen() const { return file_.isOpen(); }
 bool RecordFile::isWritable() const { return file_.isWritable(); }
 
 QByteArray RecordFile::filePath() const { return file_.path(); }
+
+QByteArray RecordFile::sharedFilePath() const { return recordFilePath(sharedDir_); }
 
 SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlots&)>& change) {
   if (!isOpen()) return SaveResult::Failed;

@@ -32,22 +32,25 @@ enum class SaveResult {
   Failed,        // the file on disk is unchanged (or, after a failed flush, may not be saved)
 };
 
-// Why the file beside the program is not used as usual.
+// Why the usual file is not used as usual.
 enum class FileNotice {
   None,
   LinkNotFollowed,  // a link that may not be followed stands there: another file is used
   NotAFile,         // a FIFO, socket, folder or device stands there: another file is used
   OtherNames,       // the file in use has other names (hard links): shown, never written
+  SharedUnusable,   // the shared file is missing or cannot be used: another file is used
+  SharedReadOnly,   // this player may only read the shared file (not in its group)
 };
 
 class RecordFile {
  public:
-  // Beside the executable; the per-user data directory when there is no file
-  // beside it and none can be made.
+  // Beside the executable, or the shared file where the build names a folder
+  // for it; the per-user data directory when neither can be used.
   RecordFile();
-  // Both directories given (native bytes), for tests. The per-user one is
-  // created when it is needed; empty means there is none.
-  RecordFile(QByteArray programDir, QByteArray userDir);
+  // The directories given (native bytes), for tests. The per-user one is
+  // created when it is needed; empty means there is none. A shared folder,
+  // when given, replaces the program's: its file is used and never made.
+  RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir = {});
   ~RecordFile();
 
   RecordFile(const RecordFile&) = delete;
@@ -66,6 +69,7 @@ class RecordFile {
   bool isOpen() const;
   bool isWritable() const;
   QByteArray filePath() const;  // empty while not open
+  QByteArray sharedFilePath() const;  // empty when there is no shared file
   // What the player should be told about the last loadRecords.
   FileNotice notice() const { return notice_; }
 
@@ -94,6 +98,7 @@ class RecordFile {
 
   QByteArray programDir_;
   QByteArray userDir_;
+  QByteArray sharedDir_;
   FileNotice notice_ = FileNotice::None;
   native::File file_;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows [package ...]
-#        scripts/deps.sh package ...   (the build's packages and the ones named)
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|package [package ...]
+#        scripts/deps.sh PACKAGE ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
 # only noted: what uses them is skipped without them.
@@ -13,10 +13,14 @@ case "${1:-}" in
   play) shift; required=("${build[@]}") ;;
   # The test build compiles the benchmarks too, so that they keep building;
   # the validators of the launcher entry and the metadata run when present.
-  # lintian checks the Debian package the test command builds; a second
-  # Japanese face shows that the texts fit in a face other than the design's.
-  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev lintian fonts-vlgothic)
+  # lintian checks the Debian package the test command builds, dpkg-dev
+  # builds it, and the installed game's window is looked at under Xvfb; a
+  # second Japanese face shows that the texts fit in a face other than the design's.
+  test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb x11-utils
+                         fonts-vlgothic)
         optional=(appstream desktop-file-utils) ;;
+  # The Debian package: Debian's build flags and its shared-library dependencies.
+  package) shift; required=("${build[@]}" dpkg-dev) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
   fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
   # The Windows build: MinGW-w64, the source of Qt and its notices, the zip and

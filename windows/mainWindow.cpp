@@ -427,9 +427,11 @@ void MainWindow::markFormMenu() {
   formItems_[static_cast<size_t>(values_.exprForm)]->setChecked(true);
 }
 
-void MainWindow::setRecordDirectories(const QString& programDir, const QString& userDir) {
-  makeRecordFile_ = [programDir, userDir] {
-    return std::make_unique<RecordFile>(QFile::encodeName(programDir), QFile::encodeName(userDir));
+void MainWindow::setRecordDirectories(const QString& programDir, const QString& userDir,
+                                      const QString& sharedDir) {
+  makeRecordFile_ = [programDir, userDir, sharedDir] {
+    return std::make_unique<RecordFile>(QFile::encodeName(programDir), QFile::encodeName(userDir),
+                                        QFile::encodeName(sharedDir));
   };
 }
 

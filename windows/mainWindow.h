@@ -48,8 +48,10 @@ class MainWindow final : public QMainWindow, private GameView {
   // block, else (an empty board) to the start button.
   void focusBlockNear(int index);
 
-  // Where the score list keeps its record file (tests use a directory of their own).
-  void setRecordDirectories(const QString& programDir, const QString& userDir);
+  // Where the score list keeps its record file (tests use a directory of their own;
+  // a shared folder, when given, stands for the program's, as RecordFile says).
+  void setRecordDirectories(const QString& programDir, const QString& userDir,
+                            const QString& sharedDir = {});
 
  protected:
   void closeEvent(QCloseEvent* event) override;

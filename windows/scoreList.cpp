@@ -285,6 +285,14 @@ RecordSlots ScoreList::readRecords() {
       warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
                           "一覧を表示するだけで、記録は保存されません。"));
       break;
+    case FileNotice::SharedUnusable:
+      warn(QStringLiteral("共有の成績ファイル %1 を使えません。")
+               .arg(QFile::decodeName(recordFile_->sharedFilePath())) +
+           keptElsewhere);
+      break;
+    case FileNotice::SharedReadOnly:
+      warn(QStringLiteral("記録を保存するには、グループ games に入っている必要があります。"));
+      break;
     case FileNotice::None:
       if (!recordFile_->isOpen())
         warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
@@ -300,7 +308,8 @@ void ScoreList::enterNewTime(RecordSlots& records) {
     entrySlot_ = insertNewTime(*win_, values_.ownBest, recordFile_->isOpen() ? &records : nullptr);
   // A file that may only be read still shows where the time would stand; the
   // player is told at once that it cannot be kept, not asked for a name.
-  if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames)
+  if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames &&
+      recordFile_->notice() != FileNotice::SharedReadOnly)
     warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
 }
 

@@ -793,6 +793,101 @@ TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
   }
 }
 
+// The class's file as an installed package keeps it: a folder of root that
+// the group may not write, the file root:games 664, empty or full. A member
+// of the group saves into it (a short file grows to 900 bytes), anyone else
+// reads it only; when it is missing or unusable the per-user file is used
+// and the player is told. The game never makes a file there or beside
+// itself, though both folders would let it.
+TEST_F(RecordFileTest, TheClassesSharedFileServesItsGroupOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a member and a non-member of games";
+  enum class Shared { Empty, Full, Missing, MissingInAnOpenFolder, NotAFile };
+  const struct {
+    const char* what;
+    Shared file;
+    std::vector<gid_t> groups;
+    FileUsed used;  // Beside: the shared file
+    FileNotice notice;
+    SaveResult save;
+  } cases[] = {
+      {"a member, the empty file the package made", Shared::Empty, {kGames}, FileUsed::Beside,
+       FileNotice::None, SaveResult::Saved},
+      {"a member, a full file", Shared::Full, {kGames}, FileUsed::Beside, FileNotice::None,
+       SaveResult::Saved},
+      {"a non-member", Shared::Full, {}, FileUsed::Beside, FileNotice::SharedReadOnly,
+       SaveResult::ReadOnly},
+      {"no shared file", Shared::Missing, {kGames}, FileUsed::User, FileNotice::SharedUnusable,
+       SaveResult::Saved},
+      {"no shared file in a folder anyone may write", Shared::MissingInAnOpenFolder, {kGames},
+       FileUsed::User, FileNotice::SharedUnusable, SaveResult::Saved},
+      {"a folder at the name", Shared::NotAFile, {kGames}, FileUsed::User,
+       FileNotice::SharedUnusable, SaveResult::Saved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dirs;
+    ::chmod(native(dirs.path()).constData(), 0755);
+    const QByteArray shared = native(dirs.filePath(QStringLiteral("var-games")));
+    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
+    const QByteArray home = native(dirs.filePath(QStringLiteral("home")));
+    const QByteArray user = home + "/data";
+    const QByteArray sharedFile = recordFilePath(shared);
+    ASSERT_EQ(::mkdir(shared.constData(), 0755), 0);
+    if (c.file == Shared::MissingInAnOpenFolder) ::chmod(shared.constData(), 0777);
+    for (const QByteArray& open : {program, home}) {
+      ASSERT_EQ(::mkdir(open.constData(), 0777), 0);
+      ::chmod(open.constData(), 0777);
+    }
+    if (c.file == Shared::Empty || c.file == Shared::Full) {
+      writeAll(sharedFile, c.file == Shared::Full ? numberedRecords() : QByteArray());
+      ASSERT_EQ(::chown(sharedFile.constData(), 0, kGames), 0);
+      ASSERT_EQ(::chmod(sharedFile.constData(), 0664), 0);
+    }
+    if (c.file == Shared::NotAFile) {
+      ASSERT_EQ(::mkdir(sharedFile.constData(), 0777), 0);
+    }
+    const QByteArray before = readAll(sharedFile);
+
+    const int result = inChild([&] {
+      if (!becomeNobody(c.groups)) return 1;
+      RecordFile records(program, user, shared);
+      const RecordSlots table = records.loadRecords();
+      if (records.filePath() != (c.used == FileUsed::User ? recordFilePath(user) : sharedFile))
+        return 2;
+      if (records.notice() != c.notice) return 3;
+      if (records.sharedFilePath() != sharedFile) return 4;
+      if (c.file == Shared::Full && c.used == FileUsed::Beside && table[7].name != U"old7      ")
+        return 5;
+      return code(records.saveRecords(0, 42, U"pupil"));
+    });
+    ASSERT_EQ(result, code(c.save));
+
+    EXPECT_EQ(QDir(QFile::decodeName(program))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    const QByteArray after = readAll(sharedFile);
+    if (c.used == FileUsed::User) {
+      EXPECT_EQ(after, before);  // nothing made at the shared name either
+      EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(user)))[0]), shown(42, U"pupil     "));
+    } else if (c.save == SaveResult::Saved) {
+      ASSERT_EQ(after.size(), kRecordsSize);
+      EXPECT_EQ(shown(decodeRecords(after)[0]), shown(42, U"pupil     "));
+      EXPECT_EQ(after.mid(kCategoryBytes), before.mid(kCategoryBytes).leftJustified(
+                                               kRecordsSize - kCategoryBytes, '\0'));
+      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+    }
+    if (c.used == FileUsed::Beside) {
+      const struct stat kept = statOf(sharedFile);
+      EXPECT_EQ(kept.st_uid, 0u);
+      EXPECT_EQ(kept.st_gid, kGames);
+      EXPECT_EQ(kept.st_mode & 07777, 0664u);
+    }
+  }
+}
+
 // A save writes the five records of its category and nothing else, in one
 // write, so that a write torn by a power cut stays inside them; clearing
 // writes the 900 bytes in one.

@@ -764,6 +764,57 @@ class ScoreListTest : public QObject {
                        cannot.join(QStringLiteral(", "))));
   }
 
+  // The installed game's shared file: a player who may only read it is told
+  // once that saving needs the group; a missing one is named, with the
+  // per-user file used instead. Nothing is made beside the program.
+  void sharedFileTroubleIsToldOnce() {
+    const struct {
+      const char* what;
+      bool present;  // the shared file is there (read-only for the player)
+      QString told;  // the per-user file's path follows when it is used
+    } cases[] = {
+        {"read only", true, QStringLiteral("記録を保存するには、グループ games に入っている必要があります。")},
+        {"missing", false, QStringLiteral("共有の成績ファイル %1 を使えません。記録は次のファイルに保存されます。\n")},
+    };
+    for (const auto& c : cases) {
+      Window w;
+      const QString shared = w.dir.filePath(QStringLiteral("shared"));
+      const QString sharedFile = QDir(shared).filePath(QStringLiteral("70518.rnk"));
+      const QString fallbackFile = w.dir.filePath(QStringLiteral("fallback/70518.rnk"));
+      QVERIFY(QDir().mkpath(shared));
+      // The player may make files beside the program and in the shared folder.
+      for (const QString& open : {w.dir.path(), shared})
+        QFile::setPermissions(open, QFileDevice::Permissions(0x7777));
+      if (c.present) {
+        QFile f(sharedFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFile::setPermissions(sharedFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther);
+      }
+      w.mainWindow.setRecordDirectories(w.dir.path(), w.dir.filePath(QStringLiteral("fallback")),
+                                        shared);
+      bool asked = true;
+      ScoreListScript player([&](ScoreList* list) {
+        asked = list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible();
+        if (asked) QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Ann"));
+        list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+      });
+      bool won = false;
+      if (!testing::asOrdinaryPlayer([&] { won = w.winAfter(2, 15); }))
+        QSKIP("no player here whom a read-only file stops (wine run by root)");
+      if (!won) return;
+      const QString told = c.present ? c.told
+                                     : c.told.arg(sharedFile) + QDir::toNativeSeparators(fallbackFile);
+      const auto boxes = w.boxes.titled(QStringLiteral("結果一覧"));
+      QVERIFY2(boxes.size() == 1, c.what);
+      QVERIFY2(boxes[0].text == told, qPrintable(QStringLiteral("%1: %2").arg(c.what, boxes[0].text)));
+      QCOMPARE(asked, !c.present);
+      QCOMPARE(QFile::exists(sharedFile), c.present);
+      QVERIFY(!QFile::exists(w.recordPath()));
+    }
+  }
+
   // The list finds and writes the file in a directory whose name is no valid
   // text, as folders unpacked from old archives are named.
   void directoryNamedInAnyBytes() {
