@@ -532,6 +532,14 @@ class MainWindowTest : public QObject {
     QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
     QTRY_COMPARE(w.mainWindow.focusWidget(), expected);
     if (focused < 0) focusMarkShows(w.button("Command1"));
+    if (pressedBy == "mouse") {
+      // A click still shows no focus mark on a block: the mouse is there.
+      BlockButton* clicked = w.suu(1);
+      const QImage before = clicked->grab().toImage();
+      clicked->setFocus(Qt::MouseFocusReason);
+      QVERIFY(clicked->hasFocus());
+      QCOMPARE(clicked->grab().toImage(), before);
+    }
   }
 
   // Every text a deal can produce, in the weight it is shown in.
