@@ -15,9 +15,10 @@ case "${1:-}" in
   # the validators of the launcher entry and the metadata run when present.
   # lintian checks the Debian package the test command builds, dpkg-dev
   # builds it, and the installed game's window is looked at under Xvfb; a
-  # second Japanese face shows that the texts fit in a face other than the design's.
+  # second Japanese face shows that the texts fit in a face other than the design's,
+  # and a Latin face alone stands for a system with no Japanese face.
   test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb x11-utils
-                         fonts-vlgothic)
+                         fonts-vlgothic fonts-dejavu-core)
         optional=(appstream desktop-file-utils) ;;
   # The Debian package: Debian's build flags and its shared-library dependencies.
   package) shift; required=("${build[@]}" dpkg-dev) ;;
