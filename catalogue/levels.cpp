@@ -13,6 +13,12 @@ const std::u32string& levelName(int level) {
   return names.at(static_cast<size_t>(level - 1));
 }
 
+const std::u32string& startCaption(int level) {
+  static const std::array<std::u32string, kLevelCount> captions = {
+      U"スタート：練習", U"スタート：初級", U"スタート：中級", U"スタート:上級"};
+  return captions.at(static_cast<size_t>(level - 1));
+}
+
 const std::u32string& formLabel(int exprForm) {
   static const std::array<std::u32string, kFormCount> labels = {
       U"M(x+y)", U"(x+a)(x+b)", U"(a+b)~(a-b)~", U"(a+b)(a-b)", U"すべて"};

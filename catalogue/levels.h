@@ -20,6 +20,10 @@ int category(int level, int exprForm);
 // Caption of a level as the level menu shows it ("練習" .. "上級").
 const std::u32string& levelName(int level);
 
+// Caption of the start button while a level (1..4) is selected; the last
+// has an ASCII colon, the others a full-width one.
+const std::u32string& startCaption(int level);
+
 // Label of an expression form as the form menu and the form button show it.
 const std::u32string& formLabel(int exprForm);
 

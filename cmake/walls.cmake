@@ -6,7 +6,9 @@
 function(export_own_headers target)
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   set(root "${CMAKE_BINARY_DIR}/headers/${folder}")
-  file(MAKE_DIRECTORY "${root}")
-  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+  if(NOT EXISTS "${root}/${folder}")  # a second library of the same folder
+    file(MAKE_DIRECTORY "${root}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+  endif()
   target_include_directories(${target} PUBLIC "${root}")
 endfunction()

@@ -5,8 +5,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QtEndian>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "nameSource.h"
 #include "recordModel.h"
@@ -17,22 +18,30 @@ using namespace fuzzmodel;
 
 namespace {
 
-int16_t storedTime(QByteArrayView record) {
-  return qFromLittleEndian<qint16>(record.data() + kNameFieldSize);
+int16_t storedTime(std::string_view record) {
+  const auto low = static_cast<unsigned char>(record[kNameFieldSize]);
+  const auto high = static_cast<unsigned char>(record[kNameFieldSize + 1]);
+  return static_cast<int16_t>(low | high << 8);
+}
+
+// The first 900 bytes of content, zero beyond its end.
+std::string padded(std::string_view content) {
+  std::string bytes(content.substr(0, kRecordsSize));
+  bytes.resize(kRecordsSize, '\0');
+  return bytes;
 }
 
 // What reading must give for each record of content.
-void checkDecoded(QByteArrayView content, const RecordSlots& table) {
-  QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
-  padded.append(kRecordsSize - padded.size(), '\0');
+void checkDecoded(std::string_view content, const RecordSlots& table) {
+  const std::string all = padded(content);
   for (int s = 0; s < kSlotCount; ++s) {
-    const QByteArrayView record = QByteArrayView(padded).sliced(s * kRecordSize, kRecordSize);
-    const QByteArrayView field = record.first(kNameFieldSize);
+    const std::string_view record = std::string_view(all).substr(s * kRecordSize, kRecordSize);
+    const std::string_view field = record.substr(0, kNameFieldSize);
     const int16_t stored = storedTime(record);
     FUZZ_CHECK(table[s].time == (stored <= 0 ? kFreeTime : stored), "slot %d: time %d, stored %d",
                s, table[s].time, stored);
     FUZZ_CHECK(table[s].storedName &&
-                   QByteArrayView(table[s].storedName->data(), kNameFieldSize) == field,
+                   std::string_view(table[s].storedName->data(), kNameFieldSize) == field,
                "slot %d: the stored bytes of %s", s, hexOf(field).c_str());
     FUZZ_CHECK(sameName(table[s].name, expectedName(field)), "slot %d: %s read as %s, expected %s",
                s, hexOf(field).c_str(), codePoints(table[s].name).c_str(),
@@ -41,7 +50,7 @@ void checkDecoded(QByteArrayView content, const RecordSlots& table) {
 }
 
 void checkName(const std::u32string& name) {
-  const QByteArray field = encodeName(name);
+  const std::string field = encodeName(name);
   FUZZ_CHECK(field == expectedField(name), "%s saved as %s, expected %s", codePoints(name).c_str(),
              hexOf(field).c_str(), hexOf(expectedField(name)).c_str());
   const std::u32string back = decodeName(field);
@@ -54,13 +63,12 @@ void checkName(const std::u32string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArrayView content(data, static_cast<qsizetype>(size));
+  const std::string_view content(reinterpret_cast<const char*>(data), size);
 
   const RecordSlots read = decodeRecords(content);
   checkDecoded(content, read);
-  const QByteArray written = encodeRecords(read);
-  FUZZ_CHECK(written.size() == kRecordsSize, "wrote %lld bytes",
-             static_cast<long long>(written.size()));
+  const std::string written = encodeRecords(read);
+  FUZZ_CHECK(written.size() == kRecordsSize, "wrote %zu bytes", written.size());
   checkRecords(read, written);
 
   const RecordSlots reread = decodeRecords(written);
@@ -70,21 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Every name field read goes back byte for byte; only times change (0 and
   // below are written as 3600).
-  QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
-  padded.append(kRecordsSize - padded.size(), '\0');
-  for (int s = 0; s < kSlotCount; ++s)
-    FUZZ_CHECK(written.sliced(s * kRecordSize, kNameFieldSize) ==
-                   padded.sliced(s * kRecordSize, kNameFieldSize),
-               "slot %d: name field %s written as %s", s,
-               hexOf(QByteArrayView(padded).sliced(s * kRecordSize, kNameFieldSize)).c_str(),
-               hexOf(QByteArrayView(written).sliced(s * kRecordSize, kNameFieldSize)).c_str());
-  const QByteArray rewritten = encodeRecords(reread);
+  const std::string all = padded(content);
+  for (int s = 0; s < kSlotCount; ++s) {
+    const std::string_view was = std::string_view(all).substr(s * kRecordSize, kNameFieldSize);
+    const std::string_view now = std::string_view(written).substr(s * kRecordSize, kNameFieldSize);
+    FUZZ_CHECK(now == was, "slot %d: name field %s written as %s", s, hexOf(was).c_str(),
+               hexOf(now).c_str());
+  }
+  const std::string rewritten = encodeRecords(reread);
   FUZZ_CHECK(rewritten == written, "a second round changed the content:\n%s\n%s",
              hexOf(written).c_str(), hexOf(rewritten).c_str());
   FUZZ_CHECK(decodeRecords(rewritten) == reread, "a second round changed the slots");
 
   // Any view is cut to the field, whatever its length.
-  const QByteArrayView prefix = content.first(std::min<qsizetype>(content.size(), 16));
+  const std::string_view prefix = content.substr(0, 16);
   FUZZ_CHECK(sameName(decodeName(prefix), expectedName(prefix)), "%s reads as %s",
              hexOf(prefix).c_str(), codePoints(decodeName(prefix)).c_str());
 

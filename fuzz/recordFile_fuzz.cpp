@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const RecordSlots loaded = records.loadRecords();
   FUZZ_CHECK(records.isOpen() && records.filePath() == QFile::encodeName(at.file),
              "the file was not opened");
-  FUZZ_CHECK(loaded == decodeRecords(content), "loading differs from reading the bytes");
+  FUZZ_CHECK(loaded == decodeRecords(rest), "loading differs from reading the bytes");
 
   const OwnBestTimes ownBefore = game.ownBest;
   RecordSlots table = loaded;
@@ -170,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         content.size() > kRecordsSize ? content.sliced(kRecordsSize) : QByteArray();
     FUZZ_CHECK(after.size() == kRecordsSize + tail.size(), "file of %lld bytes, tail of %lld",
                static_cast<long long>(after.size()), static_cast<long long>(tail.size()));
-    checkRecords(*written, after, firstWritten, countWritten);
+    checkRecords(*written, after.toStdString(), firstWritten, countWritten);
     // The other records keep their bytes (zero where the file was short).
-    QByteArray old = content.first(std::min(content.size(), kRecordsSize));
+    QByteArray old = content.first(std::min<qsizetype>(content.size(), kRecordsSize));
     old.append(kRecordsSize - old.size(), '\0');
     for (int s = 0; s < kSlotCount; ++s)
       FUZZ_CHECK(wasWritten(s) || after.sliced(s * kRecordSize, kRecordSize) ==
@@ -201,12 +201,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(now == loaded[s], "slot %d, not written, reads differently", s);
       continue;
     }
-    const QByteArray field = keptField(was) ? QByteArray(was.storedName->data(), kNameFieldSize)
-                                            : expectedField(was.name);
+    const std::string field = keptField(was) ? std::string(was.storedName->data(), kNameFieldSize)
+                                             : expectedField(was.name);
     const std::u32string expected = expectedName(field);
     FUZZ_CHECK(now.time == (was.time <= 0 ? kFreeTime : was.time), "slot %d: time %d read as %d", s,
                was.time, now.time);
-    FUZZ_CHECK(now.storedName && QByteArrayView(now.storedName->data(), kNameFieldSize) == field,
+    FUZZ_CHECK(now.storedName && std::string_view(now.storedName->data(), kNameFieldSize) == field,
                "slot %d: name field not read back as written", s);
     FUZZ_CHECK(sameName(now.name, expected), "slot %d: %s read back as %s, expected %s", s,
                codePoints(was.name).c_str(), codePoints(now.name).c_str(),

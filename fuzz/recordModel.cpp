@@ -10,8 +10,8 @@ namespace fuzzmodel {
 
 namespace {
 
-constexpr qsizetype kFieldSize = 10;
-constexpr qsizetype kRecordSize = 12;
+constexpr size_t kFieldSize = 10;
+constexpr size_t kRecordSize = 12;
 constexpr size_t kNameLength = 10;
 
 // One converter each way for the whole run; iconv keeps no state between
@@ -79,20 +79,20 @@ bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; 
 
 bool isControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
-QByteArray expectedField(const std::u32string& name) {
+std::string expectedField(const std::u32string& name) {
   std::u32string kept;
   for (char32_t ch : name) {
     if (isControl(ch)) continue;
     kept.push_back(twin(ch));
     if (kept.size() == kNameLength) break;
   }
-  QByteArray field;
+  std::string field;
   for (char32_t ch : kept) {
     std::optional<std::string> bytes = toCodePage(ch);
     // A best-fit mapping that reads back as another character is no mapping.
     if (!bytes || fromCodePage(*bytes) != ch) bytes = "?";
-    if (field.size() + static_cast<qsizetype>(bytes->size()) > kFieldSize) break;
-    field.append(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    if (field.size() + bytes->size() > kFieldSize) break;
+    field += *bytes;
   }
   field.append(kFieldSize - field.size(), ' ');
   return field;
@@ -100,40 +100,39 @@ QByteArray expectedField(const std::u32string& name) {
 
 bool keptField(const polkano::RecordSlot& slot) {
   if (!slot.storedName) return false;
-  const QByteArrayView stored(slot.storedName->data(), kFieldSize);
+  const std::string_view stored(slot.storedName->data(), kFieldSize);
   return sameName(slot.name, expectedName(stored));
 }
 
-QByteArray expectedRecords(const polkano::RecordSlots& table) {
-  QByteArray bytes;
+std::string expectedRecords(const polkano::RecordSlots& table) {
+  std::string bytes;
   for (const polkano::RecordSlot& slot : table) {
-    bytes += keptField(slot) ? QByteArray(slot.storedName->data(), kFieldSize)
+    bytes += keptField(slot) ? std::string(slot.storedName->data(), kFieldSize)
                              : expectedField(slot.name);
     const auto time = static_cast<uint16_t>(slot.time);
-    bytes.append(static_cast<char>(time & 0xFF));
-    bytes.append(static_cast<char>(time >> 8));
+    bytes.push_back(static_cast<char>(time & 0xFF));
+    bytes.push_back(static_cast<char>(time >> 8));
   }
   return bytes;
 }
 
-void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes, int first, int count) {
-  const QByteArray expected = expectedRecords(table);
-  FUZZ_CHECK(bytes.size() >= expected.size(), "only %lld bytes",
-             static_cast<long long>(bytes.size()));
-  for (qsizetype at = first * kRecordSize; at < (first + count) * kRecordSize; at += kRecordSize) {
-    const QByteArrayView record = bytes.sliced(at, kRecordSize);
-    const QByteArrayView want = QByteArrayView(expected).sliced(at, kRecordSize);
-    FUZZ_CHECK(record == want, "record %lld of %s: %s, expected %s", at / kRecordSize + 1,
-               codePoints(table[static_cast<size_t>(at / kRecordSize)].name).c_str(),
-               hexOf(record).c_str(), hexOf(want).c_str());
+void checkRecords(const polkano::RecordSlots& table, std::string_view bytes, int first, int count) {
+  const std::string expected = expectedRecords(table);
+  FUZZ_CHECK(bytes.size() >= expected.size(), "only %zu bytes", bytes.size());
+  for (size_t at = first * kRecordSize; at < (first + count) * kRecordSize; at += kRecordSize) {
+    const std::string_view record = bytes.substr(at, kRecordSize);
+    const std::string_view want = std::string_view(expected).substr(at, kRecordSize);
+    FUZZ_CHECK(record == want, "record %zu of %s: %s, expected %s", at / kRecordSize + 1,
+               codePoints(table[at / kRecordSize].name).c_str(), hexOf(record).c_str(),
+               hexOf(want).c_str());
   }
 }
 
-std::u32string expectedName(QByteArrayView field) {
-  field = field.first(std::min(field.size(), kFieldSize));
-  if (const qsizetype zero = field.indexOf('\0'); zero >= 0) field = field.first(zero);
+std::u32string expectedName(std::string_view field) {
+  field = field.substr(0, kFieldSize);
+  field = field.substr(0, field.find('\0'));
   std::u32string name;
-  for (qsizetype i = 0; i < field.size();) {
+  for (size_t i = 0; i < field.size();) {
     const auto b = static_cast<unsigned char>(field[i]);
     if (isLeadByte(b)) {
       if (i + 1 == field.size()) break;  // the rest of the character was cut off
@@ -164,7 +163,15 @@ bool sameName(const std::u32string& actual, const std::u32string& expected) {
   return true;
 }
 
-std::string hexOf(QByteArrayView bytes) { return bytes.toByteArray().toHex(' ').toStdString(); }
+std::string hexOf(std::string_view bytes) {
+  std::string out;
+  char one[4];
+  for (const char b : bytes) {
+    std::snprintf(one, sizeof one, out.empty() ? "%02x" : " %02x", static_cast<unsigned char>(b));
+    out += one;
+  }
+  return out;
+}
 
 std::string codePoints(const std::u32string& text) {
   std::string out;

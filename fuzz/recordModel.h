@@ -6,11 +6,10 @@
 // two agree on every character that survives a round trip, so any difference
 // is a fault of the rules built on top of the converter.
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "records/ranking.h"
 
@@ -39,7 +38,7 @@ bool isControl(char32_t ch);
 // control, the marks of other input methods taken as their code page twins,
 // each character in code page 932 or "?" when the code page cannot give it
 // back, stopped where a character does not fit, padded with space bytes.
-QByteArray expectedField(const std::u32string& name);
+std::string expectedField(const std::u32string& name);
 
 // A slot read from the file that still holds the name its bytes read as:
 // those bytes are written back as they are.
@@ -47,21 +46,21 @@ bool keptField(const polkano::RecordSlot& slot);
 
 // The 900 bytes of the 75 records of table: a kept field as it was read,
 // every other name an expectedField; times as they are, little-endian.
-QByteArray expectedRecords(const polkano::RecordSlots& table);
+std::string expectedRecords(const polkano::RecordSlots& table);
 
 // Aborts unless the records first to first + count - 1 (from 0) of bytes
 // are those of expectedRecords(table), naming the first record that differs.
-void checkRecords(const polkano::RecordSlots& table, QByteArrayView bytes, int first = 0,
+void checkRecords(const polkano::RecordSlots& table, std::string_view bytes, int first = 0,
                   int count = polkano::kSlotCount);
 
 // The name that reading a field shows (at most ten bytes are looked at).
-std::u32string expectedName(QByteArrayView field);
+std::u32string expectedName(std::string_view field);
 
 // actual against a result of expectedName.
 bool sameName(const std::u32string& actual, const std::u32string& expected);
 
 // For the messages of FUZZ_CHECK.
-std::string hexOf(QByteArrayView bytes);
+std::string hexOf(std::string_view bytes);
 std::string codePoints(const std::u32string& text);
 
 }  // namespace fuzzmodel

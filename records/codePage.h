@@ -1,13 +1,13 @@
 #pragma once
 
-// Code page 932 through the platform's own converter, one character at a
-// time. Every platform gives the same answers: a character the code page
-// lacks has no bytes, and bytes that are no character of it give no text.
+// Code page 932 one character at a time, through the platform's own
+// converter where there is one. Every platform gives the same answers: a
+// character the code page lacks has no bytes, and bytes that are no
+// character of it give no text.
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QString>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace polkano {
 
@@ -22,10 +22,10 @@ class CodePage932 {
   bool isValid() const;
   // The bytes of one character (a code point, never a surrogate), or empty
   // when the code page has none.
-  QByteArray encode(char32_t ch);
-  // The character held by the bytes of one character (one byte, or a lead and
-  // a trail byte), or empty when they hold none.
-  QString decode(QByteArrayView bytes);
+  std::string encode(char32_t ch);
+  // The character held by the bytes of one character (one byte, or a lead
+  // byte and a trail byte from 40 to FC), or empty when they hold none.
+  std::u32string decode(std::string_view bytes);
 
  private:
   struct Converters;

@@ -1,39 +1,59 @@
-// Code page 932 through ICU, which Qt's text converters use on Linux.
+// Code page 932 through ICU's converter "windows-31j".
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <unicode/ucnv.h>
 
 #include "records/codePage.h"
+#include "records/utf16.h"
 
 namespace polkano {
 
-// Made in place and never moved: a moved ICU converter of this Qt stops
-// reporting errors.
 struct CodePage932::Converters {
-  QStringEncoder encoder{"windows-31j"};
-  QStringDecoder decoder{"windows-31j", QStringDecoder::Flag::Stateless};
+  UConverter* converter = nullptr;
+  ~Converters() {
+    if (converter) ucnv_close(converter);
+  }
 };
 
-CodePage932::CodePage932() : converters_(std::make_unique<Converters>()) {}
+// A character the code page lacks and bytes that are no character stop the
+// conversion with an error, instead of giving a substitute that could be
+// taken for a character.
+CodePage932::CodePage932() : converters_(std::make_unique<Converters>()) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open("windows-31j", &status);
+  ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  if (U_FAILURE(status)) {
+    if (converter) ucnv_close(converter);
+    return;
+  }
+  converters_->converter = converter;
+}
+
 CodePage932::~CodePage932() = default;
 
-bool CodePage932::isValid() const {
-  return converters_->encoder.isValid() && converters_->decoder.isValid();
+bool CodePage932::isValid() const { return converters_->converter != nullptr; }
+
+std::string CodePage932::encode(char32_t ch) {
+  if (!isValid()) return {};
+  const std::u16string units = toUtf16(ch);
+  char bytes[8];
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_resetFromUnicode(converters_->converter);
+  const int32_t length = ucnv_fromUChars(converters_->converter, bytes, sizeof bytes, units.data(),
+                                         static_cast<int32_t>(units.size()), &status);
+  if (U_FAILURE(status) || length <= 0) return {};
+  return std::string(bytes, static_cast<size_t>(length));
 }
 
-// ICU writes FC FC (or nothing) for a character the code page lacks; the
-// error flag sticks, so each character is judged by its own bytes.
-QByteArray CodePage932::encode(char32_t ch) {
-  const char32_t one[1] = {ch};
-  const QByteArray bytes = converters_->encoder.encode(QString::fromUcs4(one, 1));
-  return bytes == QByteArrayView("\xFC\xFC") ? QByteArray() : bytes;
-}
-
-// ICU gives U+FFFD or its substitute U+001A for bytes that are no character.
-QString CodePage932::decode(QByteArrayView bytes) {
-  const QString text = converters_->decoder.decode(bytes);
-  if (text == QStringView(u"\uFFFD") || text == QStringView(u"\u001A")) return {};
-  return text;
+std::u32string CodePage932::decode(std::string_view bytes) {
+  if (!isValid() || bytes.empty()) return {};
+  char16_t units[8];
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_resetToUnicode(converters_->converter);
+  const int32_t length = ucnv_toUChars(converters_->converter, units, 8, bytes.data(),
+                                       static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status) || length <= 0) return {};
+  return fromUtf16(std::u16string_view(units, static_cast<size_t>(length)));
 }
 
 }  // namespace polkano

@@ -93,7 +93,8 @@ RecordSlots RecordFile::loadRecords() {
   // show half of it. A read error leaves the slots empty; the list is still shown.
   const LockedFor reading(file_, false, kLoadLockWaitMs);
   const RecordBytes content = readRecordBytes(file_);
-  return decodeRecords(QByteArrayView(content.bytes).first(std::max<qint64>(content.read, 0)));
+  return decodeRecords(
+      std::string_view(content.bytes.constData(), std::max<qint64>(content.read, 0)));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
@@ -116,14 +117,14 @@ SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlo
   const RecordBytes before = readRecordBytes(file_);
   // A record that cannot be read must not be overwritten with an empty one.
   if (before.read < 0) return SaveResult::Failed;
-  RecordSlots table = decodeRecords(QByteArrayView(before.bytes).first(before.read));
+  RecordSlots table = decodeRecords(std::string_view(before.bytes.constData(), before.read));
   const std::optional<Span> span = change(table);
   if (!span) return SaveResult::NotInTopFive;
 
   // A short file is first extended with zero bytes, which read as the same
   // empty records as no bytes. Then one write covers only the records that
   // changed, so a write torn by a power cut cannot reach the others.
-  const QByteArray after = encodeRecords(table);
+  const QByteArray after = QByteArray::fromStdString(encodeRecords(table));
   const bool written =
       file_.reserve(kRecordsSize) &&
       writeOrPutBack(file_, after, before.bytes, span->offset, span->size) &&

@@ -1,7 +1,5 @@
 #include "records/recordFormat.h"
 
-#include <QString>
-#include <QtEndian>
 #include <algorithm>
 
 #include "records/codePage.h"
@@ -12,7 +10,7 @@ namespace {
 
 constexpr char kSpaceByte = ' ';
 constexpr char kUnknownByte = '?';
-constexpr char16_t kUnknownChar = u'?';
+constexpr char32_t kUnknownChar = U'?';
 
 bool isControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
@@ -34,49 +32,57 @@ char32_t codePageTwin(char32_t ch) {
 
 // A character is written only when its bytes also read back as it: ICU maps
 // U+F86F one way to the bytes of "№".
-QByteArray encodeChar(CodePage932& codePage, char32_t ch) {
-  if (!isCodePoint(ch)) return QByteArray(1, kUnknownByte);
-  if (!codePage.isValid()) return QByteArray(1, ch < 0x80 ? static_cast<char>(ch) : kUnknownByte);
-  const QByteArray bytes = codePage.encode(ch);
-  const char32_t one[1] = {ch};
-  if (bytes.isEmpty() || codePage.decode(bytes) != QString::fromUcs4(one, 1))
-    return QByteArray(1, kUnknownByte);
+std::string encodeChar(CodePage932& codePage, char32_t ch) {
+  if (!isCodePoint(ch)) return std::string(1, kUnknownByte);
+  if (!codePage.isValid())
+    return std::string(1, ch < 0x80 ? static_cast<char>(ch) : kUnknownByte);
+  const std::string bytes = codePage.encode(ch);
+  if (bytes.empty() || codePage.decode(bytes) != std::u32string(1, ch))
+    return std::string(1, kUnknownByte);
   return bytes;
 }
 
-bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isTrailByte(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 // The single bytes below 20 are ASCII's control characters in code page 932
 // as Windows defines it, and 7F is no character of a name. ICU's converter
 // turns 1A, 1C and 7F round as IBM's code page does, so none of them is left
 // to a converter.
-QString decodeChar(CodePage932& codePage, QByteArrayView bytes) {
-  const auto b = static_cast<uchar>(bytes[0]);
-  if (bytes.size() == 1 && b < 0x20) return QString(QChar(b));
-  if (bytes.size() == 1 && b == 0x7F) return QString(kUnknownChar);
+std::u32string decodeChar(CodePage932& codePage, std::string_view bytes) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  if (bytes.size() == 1 && b < 0x20) return std::u32string(1, b);
+  if (bytes.size() == 1 && b == 0x7F) return std::u32string(1, kUnknownChar);
   if (!codePage.isValid())
-    return QString(bytes.size() == 1 && b < 0x80 ? QChar(b) : QChar(kUnknownChar));
-  const QString text = codePage.decode(bytes);
-  return text.isEmpty() ? QString(kUnknownChar) : text;
+    return std::u32string(1, bytes.size() == 1 && b < 0x80 ? char32_t{b} : kUnknownChar);
+  const std::u32string text = codePage.decode(bytes);
+  return text.empty() ? std::u32string(1, kUnknownChar) : text;
 }
 
-int16_t readTime(QByteArrayView record) {
-  const int16_t stored = qFromLittleEndian<qint16>(record.data() + kNameFieldSize);
+int16_t readTime(std::string_view record) {
+  const auto low = static_cast<unsigned char>(record[kNameFieldSize]);
+  const auto high = static_cast<unsigned char>(record[kNameFieldSize + 1]);
+  const auto stored = static_cast<int16_t>(low | high << 8);
   return stored <= 0 ? kFreeTime : stored;
+}
+
+void appendTime(std::string& content, int16_t time) {
+  const auto bits = static_cast<uint16_t>(time);
+  content.push_back(static_cast<char>(bits & 0xFF));
+  content.push_back(static_cast<char>(bits >> 8));
 }
 
 }  // namespace
 
-QByteArray nameBytes(const RecordSlot& slot) {
+std::string nameBytes(const RecordSlot& slot) {
   if (slot.storedName) {
-    const QByteArrayView stored(slot.storedName->data(), kNameFieldSize);
-    if (decodeName(stored) == slot.name) return stored.toByteArray();
+    const std::string_view stored(slot.storedName->data(), kNameFieldSize);
+    if (decodeName(stored) == slot.name) return std::string(stored);
   }
   return encodeName(slot.name);
 }
 
-QByteArray encodeName(const std::u32string& name) {
+std::string encodeName(const std::u32string& name) {
   std::u32string chars;
   for (char32_t ch : name) {
     if (isControl(ch)) continue;
@@ -84,10 +90,10 @@ QByteArray encodeName(const std::u32string& name) {
     if (static_cast<int>(chars.size()) == kNameLength) break;
   }
 
-  QByteArray field;
+  std::string field;
   CodePage932 codePage;
   for (char32_t ch : chars) {
-    const QByteArray bytes = encodeChar(codePage, ch);
+    const std::string bytes = encodeChar(codePage, ch);
     if (field.size() + bytes.size() > kNameFieldSize) break;
     field += bytes;
   }
@@ -95,33 +101,32 @@ QByteArray encodeName(const std::u32string& name) {
   return field;
 }
 
-std::u32string decodeName(QByteArrayView field) {
-  field = field.first(std::min(field.size(), kNameFieldSize));
-  const qsizetype zero = field.indexOf('\0');
-  if (zero >= 0) field = field.first(zero);
+std::u32string decodeName(std::string_view field) {
+  field = field.substr(0, kNameFieldSize);
+  field = field.substr(0, field.find('\0'));
 
-  QString text;
+  std::u32string text;
   CodePage932 codePage;
-  for (qsizetype i = 0; i < field.size();) {
-    const auto b = static_cast<uchar>(field[i]);
+  for (size_t i = 0; i < field.size();) {
+    const auto b = static_cast<unsigned char>(field[i]);
     if (isLeadByte(b) && i + 1 == field.size()) break;  // cut double-byte character
-    const qsizetype length =
-        isLeadByte(b) && isTrailByte(static_cast<uchar>(field[i + 1])) ? 2 : 1;
-    text += decodeChar(codePage, field.sliced(i, length));
+    const size_t length =
+        isLeadByte(b) && isTrailByte(static_cast<unsigned char>(field[i + 1])) ? 2 : 1;
+    text += decodeChar(codePage, field.substr(i, length));
     i += length;
   }
-  return text.toStdU32String();
+  return text;
 }
 
-RecordSlots decodeRecords(QByteArrayView content) {
+RecordSlots decodeRecords(std::string_view content) {
   // Bytes beyond the end read as zero.
-  QByteArray padded = content.first(std::min(content.size(), kRecordsSize)).toByteArray();
-  padded.append(kRecordsSize - padded.size(), '\0');
+  std::string padded(content.substr(0, kRecordsSize));
+  padded.resize(kRecordsSize, '\0');
 
   RecordSlots table;
   for (int s = 0; s < kSlotCount; ++s) {
-    const QByteArrayView record = QByteArrayView(padded).sliced(s * kRecordSize, kRecordSize);
-    const QByteArrayView nameField = record.first(kNameFieldSize);
+    const std::string_view record = std::string_view(padded).substr(s * kRecordSize, kRecordSize);
+    const std::string_view nameField = record.substr(0, kNameFieldSize);
     table[s].time = readTime(record);
     table[s].name = decodeName(nameField);
     NameField stored;
@@ -131,14 +136,12 @@ RecordSlots decodeRecords(QByteArrayView content) {
   return table;
 }
 
-QByteArray encodeRecords(const RecordSlots& table) {
-  QByteArray content;
+std::string encodeRecords(const RecordSlots& table) {
+  std::string content;
   content.reserve(kRecordsSize);
   for (const RecordSlot& slot : table) {
     content += nameBytes(slot);
-    char time[2];
-    qToLittleEndian<qint16>(slot.time, time);
-    content.append(time, 2);
+    appendTime(content, slot.time);
   }
   return content;
 }

@@ -7,7 +7,8 @@
 # only noted: what uses them is skipped without them.
 set -euo pipefail
 
-build=(cmake g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+# ICU converts the record file's names (code page 932) on Linux.
+build=(cmake g++ libicu-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
 optional=()
 case "${1:-}" in
   play) shift; required=("${build[@]}") ;;
@@ -23,7 +24,7 @@ case "${1:-}" in
   # The Debian package: Debian's build flags and its shared-library dependencies.
   package) shift; required=("${build[@]}" dpkg-dev) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
-  fuzz) shift; required=(cmake clang libclang-rt-dev qt6-base-dev) ;;
+  fuzz) shift; required=(cmake clang libclang-rt-dev libicu-dev qt6-base-dev) ;;
   # The Windows build: MinGW-w64, the source of Qt and its notices, the zip and
   # wine to test.
   windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build python3

@@ -6,12 +6,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "catalogue/layout.h"
 #include "windows/fontFamilies.h"
 #include "windows/messageBox.h"
 
 namespace polkano {
 
-const char* const kGothicFamily = "ＭＳ Ｐゴシック";
+const char* const kGothicFamily = layout::kDesignFamily;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "windows/buttons.h"
+#include "windows/design.h"
 #include "windows/fonts.h"
 #include "windows/placement.h"
 #include "windows/twips.h"
@@ -15,13 +16,7 @@ namespace polkano {
 
 namespace {
 
-constexpr int kWidth = 4395, kHeight = 5190;  // twips
-
-const QString kParagraphs[] = {
-    QStringLiteral("　展開前の式と展開後の式（因数分解前の式と因数分解後の式）のブロックを探し、それぞれクリックして消すゲームです。ブロックは、同じ列同士、同じ行同士か、斜めに接しているものしか、消すことはできません。"),
-    QStringLiteral("　式の展開・因数分解が暗算で速くできるようになる「学習ソフト」です。自分の力にあったレベルからはじめ上級を目指しましょう。また、初級から上級で、サーチを使わず速くクリアすると、名前が残せます。"),
-    QStringLiteral("　レベルは，「練習」「初級」「中級」「上級」とあります。式の形は「M(x+y)」「(x+a)(x+b)」「(a+b)~(a-b)~」「(a+b)(a-b)」「すべて」が選択できます。便利な機能として，同じ画面を繰り返す「再開」，消せるブロックを表示させる「サーチ」，１つ前に消したブロックを元に戻す「１つ前」があります。"),
-};
+const layout::Window& kDesign = layout::helpWindow();
 
 // What the texts leave to the eye: how the game is played by keyboard and
 // heard, and what "~" means. A screen reader reads no description of a
@@ -109,47 +104,41 @@ void fitLine(QLabel* label, int room) {
 }  // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
-  setObjectName(QStringLiteral("Form2"));
+  setObjectName(fromUtf8(kDesign.name));
   setAttribute(Qt::WA_DeleteOnClose);
   keepRestored(this);
-  setWindowTitle(QStringLiteral("ポルカノ　因数分解"));
-  const WindowScale scale = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);
-  setFixedSize(scale.px(kWidth), scale.px(kHeight));
-  setAutoFillBackground(true);
-  QPalette yellow = palette();
-  yellow.setColor(QPalette::Window, QColor(255, 255, 0));
-  yellow.setColor(QPalette::WindowText, Qt::black);
-  setPalette(yellow);
+  setWindowTitle(fromUtf8(kDesign.caption));
+  const WindowScale scale = scaleToFit(QSize(px(kDesign.width), px(kDesign.height)), parent);
+  setFixedSize(scale.px(kDesign.width), scale.px(kDesign.height));
+  paintBackground(this, kDesign);
 
-  auto makeLabel = [this, &scale](const char* name, const QString& text, qreal points,
-                                  QRect twips, bool wrapped = false) {
-    QLabel* label = wrapped ? new ParagraphLabel(text, this) : new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(scale.font(points));
-    label->setGeometry(scale.place(twips));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto makeLabel = [this, &scale](const layout::Control& design) {
+    const QString text = fromUtf8(design.caption);
+    QLabel* label = design.wraps ? new ParagraphLabel(text, this) : new QLabel(text, this);
+    applyDesign(label, design, scale);
+    label->setAlignment(horizontalAlignment(design) | Qt::AlignTop);
+    if (design.wraps) label->setWordWrap(true);
+    if (design.sizedToText) label->adjustSize();
     return label;
   };
+  // Another face than the design's may take the room down to the next text:
+  // the next paragraph, or 戻る below the last.
+  auto roomDownTo = [&scale](const layout::Control& design, std::string_view next) {
+    return scale.px(std::min(design.place.height,
+                             layout::control(kDesign, next).place.top - design.place.top));
+  };
   // Label1 the title, Label2..4 the paragraphs, Label5 the credit, Command1 "戻る".
-  QLabel* title = makeLabel("Label1", QStringLiteral("ゲームの説明"), 19.5, QRect(960, 120, 2532, 372));
-  // Another face than the design's may take the room down to the next text.
-  fitLine(title, scale.px(720 - 120));
-  QPalette blue = title->palette();
-  blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  title->setPalette(blue);
-  const QRect paragraphPlaces[] = {QRect(360, 720, 3864, 1332), QRect(360, 1920, 3855, 1095),
-                                   QRect(360, 3120, 3855, 1455)};
-  const char* paragraphNames[] = {"Label2", "Label3", "Label4"};
-  const int nextTops[] = {1920, 3120, 4680};  // the next paragraph, then 戻る
+  const layout::Control& titleDesign = layout::control(kDesign, "Label1");
+  fitLine(makeLabel(titleDesign),
+          scale.px(layout::control(kDesign, "Label2").place.top - titleDesign.place.top));
+  const char* const paragraphNames[] = {"Label2", "Label3", "Label4", "Command1"};
   // The paragraphs take the focus (a label draws no focus frame), so that a
   // screen reader reads them in order with Tab, and after them the keys.
   QWidget* previous = nullptr;
   for (int i = 0; i < 3; ++i) {
-    QLabel* paragraph = makeLabel(paragraphNames[i], kParagraphs[i], 10.5, paragraphPlaces[i], true);
-    paragraph->setWordWrap(true);
-    const QRect& place = paragraphPlaces[i];
-    static_cast<ParagraphLabel*>(paragraph)->fitText(
-        scale.px(std::min(place.height(), nextTops[i] - place.top())));
+    const layout::Control& design = layout::control(kDesign, paragraphNames[i]);
+    auto* paragraph = static_cast<ParagraphLabel*>(makeLabel(design));
+    paragraph->fitText(roomDownTo(design, paragraphNames[i + 1]));
     paragraph->setFocusPolicy(Qt::TabFocus);
     if (previous) setTabOrder(previous, paragraph);
     previous = paragraph;
@@ -164,14 +153,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   keyWords_->setAccessibleName(kKeyboardWords);
   setTabOrder(previous, keyWords_);
   previous = keyWords_;
-  QLabel* credit = makeLabel("Label5", QStringLiteral("制作：ポルカノ開発チーム"), 10.5,
-                             QRect(360, 4800, 1968, 204));
-  credit->adjustSize();  // sized to its text
+  makeLabel(layout::control(kDesign, "Label5"));
 
-  auto* back = new QPushButton(QStringLiteral("戻る"), this);
-  back->setObjectName(QStringLiteral("Command1"));
-  back->setFont(scale.font(12));
-  back->setGeometry(scale.place(3000, 4680, 1215, 420));
+  QPushButton* back = makeButton(layout::control(kDesign, "Command1"), scale, this);
   connect(back, &QPushButton::clicked, this, &QWidget::hide);
   pressOnEnter(back);
   pressOnEscape(back);

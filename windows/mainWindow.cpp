@@ -17,6 +17,7 @@
 #include "windows/announcer.h"
 #include "windows/blockButton.h"
 #include "windows/buttons.h"
+#include "windows/design.h"
 #include "windows/focusReports.h"
 #include "windows/helpWindow.h"
 #include "windows/menuAccessible.h"
@@ -32,18 +33,8 @@ namespace polkano {
 
 namespace {
 
-// In twips: the client area (535 x 557 pixels) and the place of the window.
-constexpr int kClientWidth = 8025, kClientHeight = 8355;
-constexpr int kWindowLeft = 690, kWindowTop = 630;
-constexpr qreal kButtonPoints = 14.25;
-const QColor kDarkGreen(0, 128, 0);
-
-// The first block, suu(0), at column 0, row 0, in twips.
-constexpr int kBlockLeft = 120, kBlockTop = 7680;
-constexpr int kBlockWidth = 1950, kBlockHeight = 495;
-
-const char32_t* const kStartCaptions[kLevelCount] = {U"スタート：練習", U"スタート：初級",
-                                                     U"スタート：中級", U"スタート:上級"};
+const layout::Window& kDesign = layout::mainWindow();
+const qreal kButtonPoints = layout::control(kDesign, "Command1").font.points;
 
 }  // namespace
 
@@ -61,15 +52,15 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
       values_(values),
       game_(values, random, clock, *this),
       makeRecordFile_([] { return std::make_unique<RecordFile>(); }) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("ポルカノ　展開・因数分解(制作：ポルカノ開発チーム)"));
+  setObjectName(fromUtf8(kDesign.name));
+  setWindowTitle(fromUtf8(kDesign.caption));
   // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
-  designSize_ = QSize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
+  designSize_ = QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height());
   scale_ = scaleToFit(designSize_);
   buildControls();
   layOut();
-  move(scale_.px(kWindowLeft), scale_.px(kWindowTop));
+  move(scale_.px(kDesign.screenPlace->left), scale_.px(kDesign.screenPlace->top));
   if (!scale_.isDesignSize()) moveInsideScreen(this);
 
   // The selection starts at 初級 and M(x+y) (the start values of the shared
@@ -80,23 +71,16 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
 
 MainWindow::~MainWindow() = default;
 
+// Each control's design again at the scale; the refit to the real frame
+// comes before any deal, so no block shows a mark to keep.
 void MainWindow::layOut() {
   scale_.scaleDefaultFont(this);  // the menu bar's
-  centralWidget()->setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight));
-  const QFont buttonFont = scale_.font(kButtonPoints);
-  for (const auto& [control, twips] : places_) {
-    // A block keeps the marks its font shows.
-    QFont font = buttonFont;
-    font.setBold(control->font().bold());
-    font.setItalic(control->font().italic());
-    font.setUnderline(control->font().underline());
-    control->setFont(font);
-    control->setGeometry(scale_.place(twips));
-  }
+  centralWidget()->setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
+  for (const Placed& placed : places_) applyDesign(placed.control, *placed.design, scale_, placed.element);
   for (QPushButton* button : {startButton_, formButton_, clockButton_, quitButton_})
-    fitCaption(button, buttonFont.pointSizeF());
+    fitCaption(button, scale_.font(kButtonPoints).pointSizeF());
   // A fixed window: the blocks are laid out in pixels.
-  setFixedSize(scale_.px(kClientWidth), scale_.px(kClientHeight) + menuBar()->sizeHint().height());
+  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height) + menuBar()->sizeHint().height());
 }
 
 // The window manager tells the frame only once it has framed the window;
@@ -121,23 +105,19 @@ void MainWindow::fitRealFrame() {
 void MainWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setAutoFillBackground(true);
-  QPalette palette = client->palette();
-  palette.setColor(QPalette::Window, kDarkGreen);
-  client->setPalette(palette);
+  paintBackground(client, kDesign);
   setCentralWidget(client);
 
-  auto makeButton = [&](const char* name, const QString& caption, int left, int top, int width) {
-    auto* button = new QPushButton(caption, client);
-    button->setObjectName(QString::fromLatin1(name));
-    places_.emplace_back(button, QRect(left, top, width, 495));
-    button->setAutoDefault(false);
+  auto makeButton = [&](std::string_view name) {
+    const layout::Control& design = layout::control(kDesign, name);
+    QPushButton* button = polkano::makeButton(design, scale_, client);
+    places_.push_back({button, &design, 0});
     return button;
   };
-  startButton_ = makeButton("Command1", QStringLiteral("スタート：初級"), 120, 120, 1935);
-  formButton_ = makeButton("Command3", QStringLiteral("式の形"), 2280, 120, 1695);
-  clockButton_ = makeButton("Command4", QStringLiteral("Time:  0:00:00"), 4920, 120, 2055);
-  quitButton_ = makeButton("Command5", QStringLiteral("終了"), 7200, 120, 735);
+  startButton_ = makeButton("Command1");
+  formButton_ = makeButton("Command3");
+  clockButton_ = makeButton("Command4");
+  quitButton_ = makeButton("Command5");
   // What the buttons do, for a screen reader; their captions say something else.
   startButton_->setAccessibleDescription(QStringLiteral("新しいゲームを配ります。"));
   formButton_->setAccessibleDescription(QStringLiteral("サーチ：消せるブロックを表示します。"));
@@ -148,11 +128,10 @@ void MainWindow::buildControls() {
   connect(clockButton_, &QPushButton::clicked, this, whenFree(&MainWindow::openScoreList));
   connect(quitButton_, &QPushButton::clicked, this, whenFree(&MainWindow::endProgram));
 
+  const layout::Control& blockDesign = layout::control(kDesign, "suu");
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
-    const int column = columnOf(index), row = rowOf(index);
-    places_.emplace_back(button, QRect(kBlockLeft + column * kBlockWidth,
-                                       kBlockTop - row * kBlockHeight, kBlockWidth, kBlockHeight));
+    places_.push_back({button, &blockDesign, index});
     button->setText(QStringLiteral(" %1").arg(index));
     connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
       if (!blockedByModal(this)) pickBlock(picked, by);
@@ -181,68 +160,67 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildMenus() {
-  auto addMenu = [this](const char* name, const QString& title) {
-    QMenu* menu = menuBar()->addMenu(title);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
+  // What each item does, and the key the menu shows beside its caption (the
+  // caption itself stays as it is). The keys work from the help and the list
+  // opened to look as well; a modal window (the list after a win, a message
+  // box) blocks them.
+  struct Command {
+    std::string_view item;
+    QKeySequence key;
+    void (MainWindow::*handler)();
+    QAction* MainWindow::*member = nullptr;  // where the window keeps the item, if it does
   };
-  // The menu shows an item's key beside its caption; the caption itself
-  // stays as it is. The keys work from the help and the list opened to look
-  // as well; a modal window (the list after a win, a message box) blocks them.
-  auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
-                        const QKeySequence& key = {}) {
+  const Command commands[] = {
+      {"m1a", Qt::CTRL | Qt::Key_N, &MainWindow::deal},
+      {"m1b", Qt::Key_F5, &MainWindow::restart, &MainWindow::restartItem_},
+      {"m1c", Qt::CTRL | Qt::Key_H, &MainWindow::openScoreList},
+      {"m1d", Qt::CTRL | Qt::Key_Q, &MainWindow::endProgram},
+      // The hint bars the game from the records: its key is never a letter alone.
+      {"m5a", Qt::CTRL | Qt::Key_F, &MainWindow::showHint, &MainWindow::hintItem_},
+      {"m5b", Qt::CTRL | Qt::Key_Z, &MainWindow::undo, &MainWindow::undoItem_},
+      {"m5c", Qt::Key_F1, &MainWindow::openHelp},
+  };
+  auto addItem = [](QMenu* menu, const QString& name, const QString& caption) {
     QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
+    action->setObjectName(name);
     action->setShortcutContext(Qt::ApplicationShortcut);
     return action;
   };
-  auto addSeparator = [](QMenu* menu, const char* name) {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-  };
 
-  QMenu* m1 = addMenu("m1", QStringLiteral("スタート"));
-  connect(addItem(m1, "m1a", QStringLiteral("開始"), Qt::CTRL | Qt::Key_N), &QAction::triggered,
-          this, whenFree(&MainWindow::deal));
-  restartItem_ = addItem(m1, "m1b", QStringLiteral("再開"), Qt::Key_F5);
-  connect(restartItem_, &QAction::triggered, this, whenFree(&MainWindow::restart));
-  addSeparator(m1, "s1");
-  connect(addItem(m1, "m1c", QStringLiteral("一覧"), Qt::CTRL | Qt::Key_H), &QAction::triggered, this,
-          whenFree(&MainWindow::openScoreList));
-  addSeparator(m1, "s2");
-  connect(addItem(m1, "m1d", QStringLiteral("終了"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
-          whenFree(&MainWindow::endProgram));
-  connect(m1, &QMenu::aboutToShow, this, &MainWindow::applyStartMenuRule);
-
-  QMenu* m2 = addMenu("m2", QStringLiteral("レベル"));
-  for (int i = 0; i < kLevelCount; ++i) {
-    QAction* item = addItem(m2, "", toQString(levelName(i + 1)));
-    item->setObjectName(QStringLiteral("kyu_%1").arg(i));
-    item->setCheckable(true);
-    connect(item, &QAction::triggered, this, whenFree([this, i] { selectLevel(i); }));
-    levelItems_[static_cast<size_t>(i)] = item;
+  for (const layout::Menu& design : layout::mainMenus()) {
+    QMenu* menu = menuBar()->addMenu(fromUtf8(design.caption));
+    menu->setObjectName(fromUtf8(design.name));
+    menu->menuAction()->setObjectName(fromUtf8(design.name));
+    for (const layout::MenuItem& item : design.items) {
+      if (item.isSeparator()) {
+        menu->addSeparator()->setObjectName(fromUtf8(item.name));
+        continue;
+      }
+      QAction* action = addItem(menu, fromUtf8(item.name), fromUtf8(item.caption));
+      for (const Command& command : commands) {
+        if (command.item != item.name) continue;
+        action->setShortcut(command.key);
+        connect(action, &QAction::triggered, this, whenFree(command.handler));
+        if (command.member) this->*command.member = action;
+      }
+    }
+    // The level and form menus: one checkable item a level or a form.
+    if (design.itemArray.empty()) continue;
+    const bool levels = design.itemArray == "kyu";
+    for (int i = 0; i < (levels ? kLevelCount : kFormCount); ++i) {
+      QAction* item = addItem(menu, QStringLiteral("%1_%2").arg(fromUtf8(design.itemArray)).arg(i),
+                              toQString(levels ? levelName(i + 1) : formLabel(i)));
+      item->setCheckable(true);
+      connect(item, &QAction::triggered, this,
+              whenFree([this, levels, i] { levels ? selectLevel(i) : selectForm(i); }));
+      (levels ? levelItems_.data() : formItems_.data())[i] = item;
+    }
   }
-
-  QMenu* m4 = addMenu("m4", QStringLiteral("式の形"));
-  for (int i = 0; i < kFormCount; ++i) {
-    QAction* item = addItem(m4, "", toQString(formLabel(i)));
-    item->setObjectName(QStringLiteral("en_%1").arg(i));
-    item->setCheckable(true);
-    connect(item, &QAction::triggered, this, whenFree([this, i] { selectForm(i); }));
-    formItems_[static_cast<size_t>(i)] = item;
-  }
-
-  QMenu* m5 = addMenu("m5", QStringLiteral("ヘルプ"));
-  // The hint bars the game from the records: its key is never a letter alone.
-  hintItem_ = addItem(m5, "m5a", QStringLiteral("サーチ"), Qt::CTRL | Qt::Key_F);
-  connect(hintItem_, &QAction::triggered, this, whenFree(&MainWindow::showHint));
-  undoItem_ = addItem(m5, "m5b", QStringLiteral("１つ前"), Qt::CTRL | Qt::Key_Z);
-  connect(undoItem_, &QAction::triggered, this, whenFree(&MainWindow::undo));
-  addSeparator(m5, "s3");
-  connect(addItem(m5, "m5c", QStringLiteral("説明"), Qt::Key_F1), &QAction::triggered, this,
-          whenFree(&MainWindow::openHelp));
-  connect(m5, &QMenu::aboutToShow, this, &MainWindow::applyHelpMenuRules);
+  // The enabling rules of the items, applied as their menus open.
+  connect(findChild<QMenu*>(QStringLiteral("m1")), &QMenu::aboutToShow, this,
+          &MainWindow::applyStartMenuRule);
+  connect(findChild<QMenu*>(QStringLiteral("m5")), &QMenu::aboutToShow, this,
+          &MainWindow::applyHelpMenuRules);
   makeMenusHeard(menuBar());
 
   // A key obeys its item's enabling rule at the moment of the press, as the
@@ -298,7 +276,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::selectLevel(int levelIndex) {
   for (QAction* item : levelItems_) item->setChecked(false);
-  startButton_->setText(QString::fromStdU32String(kStartCaptions[levelIndex]));
+  startButton_->setText(QString::fromStdU32String(startCaption(levelIndex + 1)));
   fitCaption(startButton_, scale_.font(kButtonPoints).pointSizeF());
   levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
   if (game_.selectLevel(levelIndex + 1)) tellDeal();

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "catalogue/layout.h"
 #include "game/game.h"
 #include "windows/blockButton.h"
 #include "windows/twips.h"
@@ -114,8 +114,13 @@ class MainWindow final : public QMainWindow, private GameView {
   WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
   QSize designSize_;   // the window's own size, menu bar included, at the design size
   bool frameFitted_ = false;  // fitRealFrame has seen the real frame
-  // Each command button and block with its place in twips, for layOut.
-  std::vector<std::pair<QWidget*, QRect>> places_;
+  // Each command button and block with its design, for layOut.
+  struct Placed {
+    QWidget* control;
+    const layout::Control* design;
+    int element;  // its index in its control array
+  };
+  std::vector<Placed> places_;
   // The controls by their roles; each keeps its control name as object name.
   std::array<BlockButton*, kBlockCount> blocks_{};  // suu(0) .. suu(59)
   QPushButton* startButton_ = nullptr;              // Command1: deals

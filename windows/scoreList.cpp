@@ -13,6 +13,7 @@
 #include "records/recordFormat.h"
 #include "windows/timeText.h"
 #include "windows/buttons.h"
+#include "windows/design.h"
 #include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
@@ -24,17 +25,11 @@ namespace polkano {
 
 namespace {
 
-constexpr int kWidth = 4080, kHeight = 6270;  // twips
-constexpr int kRowStep = 450;  // twips between the rows of a list
-constexpr qreal kListPoints = 13.5;
-// The controls designed in the window's default font get the game's gothic
-// at the size that default was, not the desktop's font, which may be larger.
-constexpr qreal kDefaultPoints = 9;
-const QColor kLightGreen(128, 255, 128);
+const layout::Window& kDesign = layout::scoreList();
 
 QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
 
-// The three horizontal rules of the window.
+// The window's horizontal rules, its controls of the kind Line.
 class ListLines final : public QWidget {
  public:
   ListLines(QWidget* parent, const WindowScale& scale) : QWidget(parent), scale_(scale) {
@@ -45,8 +40,12 @@ class ListLines final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int twips : {3600, 3720, 5280})
-      painter.drawLine(scale_.px(120), scale_.px(twips), scale_.px(3960), scale_.px(twips));
+    for (const layout::Control& line : kDesign.controls) {
+      if (line.kind != layout::Kind::Line) continue;
+      const layout::Rect& at = line.place;
+      painter.drawLine(scale_.px(at.left), scale_.px(at.top), scale_.px(at.left + at.width),
+                       scale_.px(at.top + at.height));
+    }
   }
 
  private:
@@ -61,10 +60,10 @@ ScoreList::ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFi
       values_(values),
       recordFile_(std::move(recordFile)),
       win_(win) {
-  setObjectName(QStringLiteral("Form3"));
+  setObjectName(fromUtf8(kDesign.name));
   setAttribute(Qt::WA_DeleteOnClose);
   keepRestored(this);
-  scale_ = scaleToFit(QSize(px(kWidth), px(kHeight)), parent);
+  scale_ = scaleToFit(QSize(px(kDesign.width), px(kDesign.height)), parent);
   installLineEditAccessibility();  // before the name box is asked anything
   buildControls();
   // Placed before it loads, so that a message of the load stands over it.
@@ -75,104 +74,56 @@ ScoreList::ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFi
 ScoreList::~ScoreList() = default;
 
 void ScoreList::buildControls() {
-  setFixedSize(scale_.px(kWidth), scale_.px(kHeight));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kLightGreen);
-  palette.setColor(QPalette::WindowText, Qt::black);
-  setPalette(palette);
+  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
+  paintBackground(this, kDesign);
   (new ListLines(this, scale_))->setGeometry(rect());
 
-  // A label placed in twips, in the list font unless another size is given.
-  auto makeLabel = [this](const QString& name, const QString& text, QRect twips,
-                          Qt::Alignment align = Qt::AlignLeft, qreal points = kListPoints) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
+  // A label as designed; the later elements of an array start without text.
+  auto makeLabel = [this](std::string_view name, int element = 0) {
+    const layout::Control& design = layout::control(kDesign, name);
+    auto* label = new QLabel(element == 0 ? fromUtf8(design.caption) : QString(), this);
+    applyDesign(label, design, scale_, element);
     label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
-    label->setFont(scale_.font(points));
-    label->setGeometry(scale_.place(twips));
-    label->setAlignment(align | Qt::AlignVCenter);
+    label->setAlignment(horizontalAlignment(design) | Qt::AlignVCenter);
     return label;
   };
-  auto colour = [](QWidget* widget, QPalette::ColorRole role, QColor c) {
-    QPalette p = widget->palette();
-    p.setColor(role, c);
-    widget->setPalette(p);
+  auto makeButton = [this](std::string_view name) {
+    return polkano::makeButton(layout::control(kDesign, name), scale_, this);
   };
-  auto below = [](QRect first, int i) { return first.translated(0, kRowStep * i); };
 
-  colour(makeLabel(QStringLiteral("Label1"), QStringLiteral("成績一覧"), QRect(120, 120, 1332, 372),
-                   Qt::AlignLeft, 16.5),
-         QPalette::WindowText, Qt::red);
-  clearButton_ = new QPushButton(QStringLiteral("初期化"), this);
-  clearButton_->setObjectName(QStringLiteral("Command2"));
-  clearButton_->setFont(scale_.font(kDefaultPoints));
-  clearButton_->setGeometry(scale_.place(3240, 120, 732, 372));
-  clearButton_->setAutoDefault(false);
+  makeLabel("Label1");
+  clearButton_ = makeButton("Command2");
   clearButton_->setAccessibleDescription(
       QStringLiteral("すべてのレベルと式の形の成績一覧を消去します。"));
 
-  levelLabel_ = makeLabel(QStringLiteral("kyub"), QStringLiteral("級"), QRect(600, 600, 612, 372),
-                          Qt::AlignHCenter);
-  formLabel_ = makeLabel(QStringLiteral("enz0"), QStringLiteral("法"), QRect(1920, 600, 975, 375),
-                         Qt::AlignHCenter);
-
-  const QRect jyun0(240, 1200, 372, 372), namae0(960, 1200, 1692, 372),
-              jikan0(2760, 1200, 1092, 372);
+  levelLabel_ = makeLabel("kyub");
+  formLabel_ = makeLabel("enz0");
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
-    rankLabels_[n] =
-        makeLabel(QStringLiteral("jyun_%1").arg(i), i == 0 ? QStringLiteral("１") : QString(),
-                  below(jyun0, i), Qt::AlignHCenter);
-    nameLabels_[n] = makeLabel(QStringLiteral("namae_%1").arg(i),
-                               i == 0 ? QStringLiteral("名前") : QString(), below(namae0, i));
-    timeLabels_[n] = makeLabel(QStringLiteral("jikan_%1").arg(i),
-                               i == 0 ? QStringLiteral(" 0:00:00 ") : QString(), below(jikan0, i),
-                               Qt::AlignHCenter);
+    rankLabels_[n] = makeLabel("jyun", i);
+    nameLabels_[n] = makeLabel("namae", i);
+    timeLabels_[n] = makeLabel("jikan", i);
   }
 
-  colour(makeLabel(QStringLiteral("Label3"), QStringLiteral("あなたの記録"),
-                   QRect(120, 3840, 1812, 372)),
-         QPalette::WindowText, Qt::blue);
-  const QRect jyun10(2160, 3840, 372, 372), jikan10(2760, 3840, 1092, 372);
+  makeLabel("Label3");
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
-    ownRankLabels_[n] = makeLabel(QStringLiteral("jyun1_%1").arg(i),
-                                  i == 0 ? QStringLiteral("１") : QString(), below(jyun10, i));
-    ownTimeLabels_[n] = makeLabel(QStringLiteral("jikan1_%1").arg(i),
-                                  i == 0 ? QStringLiteral(" 0:00:00") : QString(),
-                                  below(jikan10, i), Qt::AlignHCenter);
+    ownRankLabels_[n] = makeLabel("jyun1", i);
+    ownTimeLabels_[n] = makeLabel("jikan1", i);
   }
 
-  makeLabel(QStringLiteral("Label2"), QStringLiteral("今回の記録"), QRect(240, 4440, 972, 252),
-            Qt::AlignLeft, kDefaultPoints);
-  thisTimeLabel_ = makeLabel(QStringLiteral("jikan9"), QStringLiteral("0:00:00"),
-                             QRect(480, 4800, 1092, 372), Qt::AlignHCenter);
-  promptLabel_ =
-      makeLabel(QStringLiteral("Label6"), QStringLiteral("　１番です。名前を入力して下さい。"),
-                QRect(120, 5400, 3852, 372), Qt::AlignLeft, 12);
-  colour(promptLabel_, QPalette::WindowText, QColor(0, 64, 64));
+  makeLabel("Label2");
+  thisTimeLabel_ = makeLabel("jikan9");
+  promptLabel_ = makeLabel("Label6");
 
   nameBox_ = new QLineEdit(this);
-  nameBox_->setObjectName(QStringLiteral("Text1"));
-  nameBox_->setFont(scale_.font(kListPoints));
-  nameBox_->setGeometry(scale_.place(1560, 5760, 1572, 408));
+  applyDesign(nameBox_, layout::control(kDesign, "Text1"), scale_);
   // No limit of its own (the file keeps 10 characters): a line edit takes
   // 32767 characters unless told otherwise. Telling it so anyway would move
   // its caret while the list loads, and a screen reader would take that for
   // the focus before the window has opened.
-  // Wherever a colour of the design lies behind a text, the text's colour is
-  // set too, so that a dark desktop palette cannot put light text on it.
-  colour(nameBox_, QPalette::Base, QColor(128, 128, 255));
-  colour(nameBox_, QPalette::Text, Qt::black);
 
-  backButton_ = new QPushButton(QStringLiteral("戻る"), this);
-  backButton_->setObjectName(QStringLiteral("Command1"));
-  backButton_->setFont(scale_.font(10.5));
-  backButton_->setGeometry(scale_.place(3240, 5760, 732, 372));
-  backButton_->setAutoDefault(false);
-  colour(backButton_, QPalette::Button, kLightGreen);
-  colour(backButton_, QPalette::ButtonText, Qt::black);
+  backButton_ = makeButton("Command1");
   pressOnEnter(backButton_);
   pressOnEscape(backButton_);
 
@@ -195,7 +146,7 @@ void ScoreList::buildControls() {
 }
 
 void ScoreList::load() {
-  setWindowTitle(QStringLiteral("結果一覧"));
+  setWindowTitle(fromUtf8(kDesign.caption));
   category_ = category(values_.level, values_.exprForm);
   RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
   enterNewTime(records);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "windows/design.h"
 #include "windows/fonts.h"
 
 namespace polkano {
@@ -25,6 +26,17 @@ QFont WindowScale::font(qreal points) const {
   // Rounded down to a quarter point, so that a caption never grows past the
   // room its control has at this scale.
   return gothicFont(std::floor(points * factor_ * 4) / 4);
+}
+
+QFont WindowScale::font(const layout::Font& design) const {
+  QFont f = font(design.points);
+  const QString family = fromUtf8(design.family);
+  if (family != f.family()) f.setFamily(family);
+  // Set only where the design asks, so that a plain font stays as gothicFont makes it.
+  if (design.bold) f.setBold(true);
+  if (design.italic) f.setItalic(true);
+  if (design.underline) f.setUnderline(true);
+  return f;
 }
 
 void WindowScale::scaleDefaultFont(QWidget* window) const {

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QRect>
 
+#include "catalogue/layout.h"
+
 class QWidget;
 
 namespace polkano {
@@ -26,11 +28,13 @@ class WindowScale {
   int px(int twips) const;
   // A control's place given in twips: left, top, width, height.
   QRect place(int left, int top, int width, int height) const;
-  QRect place(const QRect& twips) const {
-    return place(twips.x(), twips.y(), twips.width(), twips.height());
+  QRect place(const layout::Rect& twips) const {
+    return place(twips.left, twips.top, twips.width, twips.height);
   }
   // The gothic font at the given size in points.
   QFont font(qreal points) const;
+  // A font of the layout: its size at this scale, and its marks.
+  QFont font(const layout::Font& design) const;
   // Gives the window the application's font at this scale, for the
   // controls that have no font of their own (menu bar, small labels). A
   // window at its design size keeps the application's font as it is.

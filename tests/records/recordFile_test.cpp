@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 
+#include "qtBytes.h"
 #include "records/recordFormat.h"
 #include "slots.h"
 #include "writeLog.h"
@@ -72,7 +73,7 @@ QByteArray numberedRecords() {
   for (int s = 0; s < kSlotCount; ++s)
     table[s] = RecordSlot{
         static_cast<int16_t>(100 + 10 * (s % 5)), U"old" + QString::number(s).toStdU32String(), {}};
-  return encodeRecords(table);
+  return recordBytes(table);
 }
 
 QByteArray someTail(qsizetype size) {
@@ -252,7 +253,7 @@ TEST_F(RecordFileTest, ClearWritesEmptyRecordsAndKeepsTheTail) {
   RecordFile records = makeFile();
   records.loadRecords();
   ASSERT_TRUE(records.clearRecords());
-  EXPECT_EQ(readAll(programFile()), encodeRecords(clearedSlots()) + "tail");
+  EXPECT_EQ(readAll(programFile()), recordBytes(clearedSlots()) + "tail");
 }
 
 TEST_F(RecordFileTest, OtherPlayersNameBytesSurviveASave) {
@@ -1023,7 +1024,7 @@ TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
 TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
   RecordSlots saved;
   saved[0] = RecordSlot{7, U"fresh", {}};
-  const QByteArray savedBytes = encodeRecords(saved);
+  const QByteArray savedBytes = recordBytes(saved);
   struct Case {
     const char* what;
     int lock;           // the other copy's
@@ -1110,7 +1111,7 @@ SaveStep stepOf(int round, int i) {
 TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
   constexpr int kKills = 300;
   const QByteArray tail = someTail(5000);
-  writeAll(programFile(), encodeRecords(clearedSlots()) + tail);
+  writeAll(programFile(), recordBytes(clearedSlots()) + tail);
   int torn = 0, wrong = 0, slowAfterKill = 0, failedAfterKill = 0, litter = 0, completed = 0;
   qint64 slowestAfterKillUs = 0;
   for (int round = 0; round < kKills; ++round) {
@@ -1143,7 +1144,7 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
       const SaveStep step = stepOf(round, i);
       if (!insertIntoTopFive(expected, step.category, step.time, step.name)) continue;
       const qsizetype at = firstSlot(step.category) * kRecordSize;
-      expectedBytes.replace(at, kCategoryBytes, encodeRecords(expected).sliced(at, kCategoryBytes));
+      expectedBytes.replace(at, kCategoryBytes, recordBytes(expected).sliced(at, kCategoryBytes));
       found = expectedBytes == now.first(kRecordsSize);
       if (found) completed += i + 1;
     }

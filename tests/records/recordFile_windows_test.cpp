@@ -14,6 +14,7 @@
 #include <string>
 
 #include "records/recordFile.h"
+#include "qtBytes.h"
 #include "records/recordFormat.h"
 #include "slots.h"
 
@@ -50,7 +51,7 @@ QByteArray numberedRecords() {
   for (int s = 0; s < kSlotCount; ++s)
     table[s] = RecordSlot{static_cast<int16_t>(100 + 10 * (s % 5)),
                           U"old" + QString::number(s).toStdU32String(), {}};
-  return encodeRecords(table);
+  return recordBytes(table);
 }
 
 // A handle of another program on the file, with the sharing it allows.

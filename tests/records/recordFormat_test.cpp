@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QString>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
 
+#include "hexBytes.h"
+#include "sha256.h"
 #include "slots.h"
 
 namespace polkano {
 namespace {
-
-QByteArray hex(const char* digits) { return QByteArray::fromHex(digits); }
-
-std::string hexOf(QByteArrayView bytes) { return bytes.toByteArray().toHex(' ').toStdString(); }
-
-std::string utf8(const std::u32string& text) {
-  return QString::fromStdU32String(text).toStdString();
-}
 
 struct NameCase {
   const char* what;
@@ -74,7 +68,7 @@ const NameCase kDecodeCases[] = {
 // The first and last lead bytes of both ranges each begin a character of two
 // bytes, as the converter reads the whole field.
 TEST(DecodeName, LeadBytesAtTheEdgesOfTheirRanges) {
-  const QByteArray field = hex("81 40 9f 40 e0 40 fc 4b 41 42");
+  const std::string field = hex("81 40 9f 40 e0 40 fc 4b 41 42");
   EXPECT_EQ(utf8(decodeName(field)), utf8(U"\u3000\u6A97\u6F3E\u9ED1AB"));
 }
 
@@ -88,36 +82,35 @@ TEST(DecodeName, Table) {
 // Every byte and every pair of a lead and a trail byte read, and every
 // character written, one line each: the whole code page as this program
 // sees it, the same on every system.
-QByteArray wholeCodePage() {
-  QByteArray out;
-  auto line = [&](const char* kind, unsigned key, const QByteArray& value) {
-    out += kind + QByteArray::number(key, 16) + ' ' + value + '\n';
+std::string wholeCodePage() {
+  std::string out;
+  auto line = [&](const char* kind, unsigned key, const std::string& value) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%x", key);
+    out.append(kind).append(number).append(" ").append(value).append("\n");
   };
   for (unsigned b = 1; b < 0x100; ++b) {
     const char field[2] = {static_cast<char>(b), 'A'};
-    line("d", b, QString::fromStdU32String(decodeName(QByteArrayView(field, 2))).toUtf8());
+    line("d", b, utf8(decodeName(std::string_view(field, 2))));
   }
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead)
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
       const char field[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      line("d", lead << 8 | trail,
-           QString::fromStdU32String(decodeName(QByteArrayView(field, 2))).toUtf8());
+      line("d", lead << 8 | trail, utf8(decodeName(std::string_view(field, 2))));
     }
   for (char32_t ch = 0x20; ch < 0x30000; ++ch)
-    if (ch < 0xD800 || ch > 0xDFFF) line("e", ch, encodeName(std::u32string(1, ch)).toHex());
+    if (ch < 0xD800 || ch > 0xDFFF) line("e", ch, hexOf(encodeName(std::u32string(1, ch)), ""));
   return out;
 }
 
 TEST(CodePage, EveryByteSequenceAndCharacterAsOnEverySystem) {
-  const QByteArray table = wholeCodePage();
-  const std::string digest =
-      QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex().toStdString();
+  const std::string table = wholeCodePage();
+  const std::string digest = sha256Hex(table);
   if (digest == "360c8b447f0212ecce8f78808103de2dd83bc9907b5600c8938737f4d971c603") return;
   // Kept to be compared line by line with the table of a system that agrees.
-  QFile kept(QStringLiteral("codepage-table.txt"));
-  if (kept.open(QIODevice::WriteOnly)) kept.write(table);
+  std::ofstream("codepage-table.txt", std::ios::binary) << table;
   ADD_FAILURE() << "the code page reads or writes differently here (digest " << digest
-                 << "): see codepage-table.txt";
+                << "): see codepage-table.txt";
 }
 
 // Three records by hand, then nothing: the rest of the 75 read as beyond the end.
@@ -144,21 +137,21 @@ TEST(DecodeRecords, PartialRecordReadsMissingBytesAsZero) {
 }
 
 TEST(DecodeRecords, OnlyTheFirst900BytesCount) {
-  QByteArray content = encodeRecords(clearedSlots());
+  std::string content = encodeRecords(clearedSlots());
   content += hex("41 41 41 41 41 41 41 41 41 41 05 00");  // a 76th record
   const RecordSlots table = decodeRecords(content);
   EXPECT_EQ(shown(table[74]), shown(3600, U"          "));
 }
 
 TEST(EncodeRecords, WritesBackWhatWasRead) {
-  const QByteArray bytes = encodeRecords(decodeRecords(hex(kThreeRecords)));
+  const std::string bytes = encodeRecords(decodeRecords(hex(kThreeRecords)));
   ASSERT_EQ(bytes.size(), kRecordsSize);
-  EXPECT_EQ(hexOf(bytes.first(3 * kRecordSize)),
+  EXPECT_EQ(hexOf(bytes.substr(0, 3 * kRecordSize)),
             hexOf(hex("41 42 43 20 20 20 20 20 20 20  41 00"
                       "00 00 00 00 00 00 00 00 00 00  10 0e"    // zero name stays zero, 0 -> 3600
                       "93 fa 96 7b 20 20 20 20 20 93  10 0e")));  // the cut byte stays
   // Records that lay beyond the end come back as zero names with 3600.
-  EXPECT_EQ(hexOf(bytes.sliced(74 * kRecordSize)), hexOf(hex("00000000000000000000 100e")));
+  EXPECT_EQ(hexOf(bytes.substr(74 * kRecordSize)), hexOf(hex("00000000000000000000 100e")));
 }
 
 // Other players' name fields go back byte for byte, whatever no conversion
@@ -174,10 +167,10 @@ TEST(EncodeRecords, NameFieldsNoConversionGivesBackStayAsRead) {
       "fc fc 85 40 20 20 20 20 20 20",  // no characters of the code page
       "41 0a 09 42 7f 20 20 20 20 20",  // control bytes
   };
-  QByteArray content;
+  std::string content;
   for (const char* field : fields) content += hex(field) + hex("2c 01");
-  const QByteArray written = encodeRecords(decodeRecords(content));
-  EXPECT_EQ(hexOf(written.first(content.size())), hexOf(content));
+  const std::string written = encodeRecords(decodeRecords(content));
+  EXPECT_EQ(hexOf(written.substr(0, content.size())), hexOf(content));
 }
 
 TEST(EncodeRecords, ANameGivenToAReadSlotIsWrittenAsText) {
@@ -186,16 +179,16 @@ TEST(EncodeRecords, ANameGivenToAReadSlotIsWrittenAsText) {
     RecordSlots table = decodeRecords(hex(field) + hex("05 00"));
     table[0].name = U"Z";
     table[0].time = 0x1234;
-    EXPECT_EQ(hexOf(encodeRecords(table).first(kRecordSize)),
+    EXPECT_EQ(hexOf(encodeRecords(table).substr(0, kRecordSize)),
               hexOf(hex("5a 20 20 20 20 20 20 20 20 20 34 12")));
   }
 }
 
 TEST(ClearedSlots, AreBlankNamesWithTimeZeroAndReadAsFree) {
-  const QByteArray bytes = encodeRecords(clearedSlots());
+  const std::string bytes = encodeRecords(clearedSlots());
   ASSERT_EQ(bytes.size(), kRecordsSize);
   for (int s = 0; s < kSlotCount; ++s)
-    ASSERT_EQ(hexOf(bytes.sliced(s * kRecordSize, kRecordSize)),
+    ASSERT_EQ(hexOf(bytes.substr(s * kRecordSize, kRecordSize)),
               hexOf(hex("20 20 20 20 20 20 20 20 20 20 00 00")));
   for (const RecordSlot& slot : decodeRecords(bytes)) EXPECT_EQ(slot.time, kFreeTime);
 }
