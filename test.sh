@@ -11,7 +11,9 @@
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
 #      it cannot be installed; checks the main window's fit to the screen
 #      under openbox with a tall title bar (tests/x11/fit.sh);
-#   5. builds the game for Windows and runs its suites under wine
+#   5. builds the core and its suites for WebAssembly and runs them under
+#      node (scripts/wasm.sh; counted as skipped where emscripten cannot be
+#      installed), then builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
 #      checks the zip's notices and manifest (tests/wine/zip.sh), then plays a
 #      whole game of the Windows zip under wine (tests/wine/game.sh);
@@ -86,6 +88,21 @@ run_check() {
   fi
 }
 
+# Runs a script that builds elsewhere and runs ctest there, and counts its
+# tests as build_and_test does; its "skipped:" line counts it as skipped.
+run_ctest_script() {
+  local name=$1 status=0
+  shift
+  "$@" 2>&1 | tee "build/$name.log" || status=$?
+  if grep -q '^skipped:' "build/$name.log"; then
+    skipped=$((skipped + 1))
+    return
+  fi
+  count_ctest_log "$name" "build/$name.log"
+  [ "$status" -eq 0 ] || grep -q 'tests failed out of' "build/$name.log" ||
+    { failed=$((failed + 1)); problems+=("$name: exit $status"); }
+}
+
 build_and_test build/test -DBUILD_TESTING=ON
 mkdir -p build
 # Playing and the package need none of the test packages (skipped without root).
@@ -101,17 +118,12 @@ run_check x11-fit tests/x11/fit.sh build/test/windows/polkano
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
+# The core's suites as WebAssembly under node (skipped where emscripten
+# cannot be installed).
+run_ctest_script webassembly scripts/wasm.sh
 # The Windows build's suites under wine (the first run on a machine builds
 # Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
-wine_status=0
-tests/wine/run.sh 2>&1 | tee build/wine.log || wine_status=$?
-if grep -q '^skipped:' build/wine.log; then
-  skipped=$((skipped + 1))
-else
-  count_ctest_log windows-under-wine build/wine.log
-  [ "$wine_status" -eq 0 ] || grep -q 'tests failed out of' build/wine.log ||
-    { failed=$((failed + 1)); problems+=("windows-under-wine: exit $wine_status"); }
-fi
+run_ctest_script windows-under-wine tests/wine/run.sh
 # The zip's notices, manifest and readme.txt.
 run_check windows-zip tests/wine/zip.sh
 # A whole game of the Windows zip under wine, played by clicks from outside.

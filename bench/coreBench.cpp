@@ -2,23 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "game/game.h"
+#include "silentView.h"
 
 namespace {
 
 using namespace polkano;
 
-class SilentView final : public GameView {
- public:
-  void showBlock(int, const Text&, BlockSide) override {}
-  void hideBlock(int) override {}
-  void markWaitingPick(int, bool) override {}
-  void markHint(int, bool) override {}
-  void setFormCaption(const Text&) override {}
-  void setClockRunning(bool) override {}
-  void showElapsed(int32_t) override {}
-  void gameWon(const MoveRecord&, const WonGame&) override {}
-  void deadEnd(const MoveRecord&) override {}
-};
+using testing::SilentView;
 
 // A deal of the given number of rows under "すべて".
 void dealNewGame(benchmark::State& state) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows|package [package ...]
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|wasm|package [package ...]
 #        scripts/deps.sh PACKAGE ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
@@ -29,6 +29,10 @@ case "${1:-}" in
   # wine to test.
   windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build python3
                             dpkg-dev xz-utils zip wine64) ;;
+  # The core as WebAssembly: Debian's emscripten (with its LLVM, binaryen and
+  # node), GoogleTest's sources to build for it, and a native build (with
+  # ICU for the record bytes) to compare with.
+  wasm) shift; required=(cmake g++ libicu-dev emscripten libgtest-dev) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")

@@ -1,7 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "deals.h"
 #include "fakes.h"
 
 namespace polkano {
@@ -93,6 +95,21 @@ TEST_F(DealTest, PlacesBlocksInDrawOrderAndRetriesTakenCells) {
   dealSeeded(1);
   clock.now = 36011.5;  // from 36001: 10.5 s, shown as 10
   EXPECT_EQ(game.elapsedSeconds(), 10);
+}
+
+// A seed deals the same boards on every platform (natively, under wine and
+// as WebAssembly): the digest of 200 上級 deals as the native build made them.
+TEST(DealDigestTest, ASeedDealsTheSameOnEveryPlatform) {
+  EXPECT_EQ(testing::dealsDigest(4, 1, 200), 0xeb8057f49f9857e5u);
+}
+
+// A script too short for a deal fails the case where the deal asked for
+// more, instead of dealing on with one value forever.
+TEST_F(DealTest, AScriptThatRunsDryStopsTheDeal) {
+  random.below(1, 4);
+  random.below(2, 3);
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(game.dealNewGame(), testing::ScriptedRandom::RanDry),
+                          "random source ran dry after 2 values");
 }
 
 TEST_F(DealTest, ClearsMarksAndPickLeftFromTheLastGame) {

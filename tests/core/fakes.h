@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,20 @@ inline std::string utf8(const Text& t) {
   return out;
 }
 
-// Replays given values; running dry is a test failure.
+// Replays given values; running dry fails the test and stops it there, so
+// that code drawing without end cannot loop on one value.
 class ScriptedRandom final : public RandomSource {
  public:
+  struct RanDry : std::runtime_error {
+    RanDry() : std::runtime_error("random source ran dry") {}
+  };
+
   double next() override {
     if (values.empty()) {
-      ADD_FAILURE() << "random source ran dry";
-      return 0.0;
+      ADD_FAILURE() << "random source ran dry after " << drawn << " values";
+      throw RanDry();
     }
+    ++drawn;
     const double v = values.front();
     values.pop_front();
     return v;
@@ -48,6 +55,7 @@ class ScriptedRandom final : public RandomSource {
   // A value that floor(R x n) turns into k.
   void below(int k, int n) { values.push_back((k + 0.5) / n); }
   std::deque<double> values;
+  int drawn = 0;
 };
 
 class FakeClock final : public Clock {

@@ -137,6 +137,9 @@ TEST(Layout, ArrayElementsStandWhereTheirFirstRepeats) {
 }
 
 TEST(LayoutDeathTest, AControlTheWindowLacksEndsTheProgram) {
+#ifndef GTEST_HAS_DEATH_TEST
+  GTEST_SKIP() << "no death tests here (WebAssembly has no second process)";
+#endif
   EXPECT_DEATH_IF_SUPPORTED(control(helpWindow(), "suu"), "Form2 has no control suu");
 }
 

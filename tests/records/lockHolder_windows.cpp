@@ -1,5 +1,7 @@
 // Holds the exclusive lock on a record file until it is ended, as a copy of
-// the game that hangs in the middle of a save would.
+// the game that hangs in the middle of a save would; after 8 s it ends by
+// itself, so that a wait for it that never gives up ends and fails on its
+// length.
 // Usage: lock_holder DIR   (the record file in DIR; prints "locked" once it
 // holds the lock)
 
@@ -18,6 +20,6 @@ int main(int argc, char* argv[]) {
   if (!file.lock(true, 5000)) return 4;
   std::puts("locked");
   std::fflush(stdout);
-  Sleep(INFINITE);
+  Sleep(8000);
   return 0;
 }

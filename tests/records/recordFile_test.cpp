@@ -94,12 +94,16 @@ int inChild(const std::function<int()>& body) {
 
 // Another copy of the game, in a child process: it opens the file, takes the
 // lock (LOCK_EX or LOCK_SH), runs meanwhile on its descriptor and then hangs
-// until endHolder. Returns once the lock is held (-1 when no child started).
+// until endHolder, or until it dies of old age: a wait for it that never
+// gives up then ends in seconds and fails on its length. Returns once the
+// lock is held (-1 when no child started).
+constexpr unsigned kHolderLifeSeconds = 8;
 pid_t holdLock(const QByteArray& path, int lock, const std::function<void(int fd)>& meanwhile = {}) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t holder = fork();
   if (holder == 0) {
+    ::alarm(kHolderLifeSeconds);
     const int fd = ::open(path.constData(), O_RDWR);
     ::flock(fd, lock);
     (void)!::write(ready[1], "x", 1);
@@ -791,6 +795,36 @@ TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
     } else {
       EXPECT_EQ(shown(table[0]), shown(30, U"pupil1    "));
     }
+  }
+}
+
+// The same without root: a setgid folder of the player's own group, which
+// any user can make. The file takes the folder's group and, as the folder
+// lets the group write, the group's write bit whatever the umask took away.
+TEST_F(RecordFileTest, AFileMadeInAFolderOfTheOwnGroupIsGroupWritable) {
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    mode_t fileMode;
+  } cases[] = {
+      {"a folder the group may write", 02775, 0664},
+      {"a folder only its owner may write", 02755, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray folder = native(root_.filePath(QString::number(c.folderMode, 8)));
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+    EXPECT_EQ(inChild([&] {
+                ::umask(022);
+                RecordFile records(folder, {});
+                records.loadRecords();
+                return code(records.saveRecords(0, 30, U"pupil"));
+              }),
+              code(SaveResult::Saved));
+    const struct stat made = statOf(recordFilePath(folder));
+    EXPECT_EQ(made.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(made.st_gid, statOf(folder).st_gid);
   }
 }
 

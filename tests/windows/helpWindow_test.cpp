@@ -7,6 +7,7 @@
 
 #include "game/clock.h"
 #include "game/random.h"
+#include "waits.h"
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
 #include "windows/helpWindow.h"
@@ -117,7 +118,7 @@ class HelpWindowTest : public QObject {
     item->trigger();
 
     help->close();  // the close box unloads it
-    QTRY_VERIFY(help.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(help.isNull(), kSoonMs);
     item->trigger();
     QCOMPARE(mainWindow.findChildren<HelpWindow*>().size(), 1);
     QVERIFY(mainWindow.findChildren<HelpWindow*>().first()->isVisible());

@@ -13,6 +13,7 @@
 
 #include "player.h"
 #include "position.h"
+#include "waits.h"
 #include "windows/blockButton.h"
 #include "windows/focusReports.h"
 #include "windows/fonts.h"
@@ -43,7 +44,7 @@ struct Window {
   void openMenu(const char* name) {
     QMenu* menu = find<QMenu>(QString::fromLatin1(name));
     menu->popup(mainWindow.mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), kSoonMs);
     menu->hide();
   }
   void pressBlock(int index, Qt::MouseButton mouse = Qt::LeftButton) {
@@ -248,8 +249,12 @@ class MainWindowTest : public QObject {
     if (item == "m1b" || item == "m5b") QCOMPARE(game.moveNo(), 1);
     if (item == "m1b") QVERIFY(w.suu(0)->isVisible() && w.suu(15)->isVisible());
     if (item == "m5a") QVERIFY(w.suu(game.hint().a)->isUnderlined());
-    if (item == "m1c") QTRY_VERIFY(w.mainWindow.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible());
-    if (item == "m5c") QTRY_VERIFY(w.mainWindow.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible());
+    if (item == "m1c")
+      QTRY_VERIFY_WITH_TIMEOUT(
+          w.mainWindow.findChild<QWidget*>(QStringLiteral("Form3"))->isVisible(), kSoonMs);
+    if (item == "m5c")
+      QTRY_VERIFY_WITH_TIMEOUT(
+          w.mainWindow.findChild<QWidget*>(QStringLiteral("Form2"))->isVisible(), kSoonMs);
     if (item == "m1d") QVERIFY(!w.mainWindow.isVisible());
   }
 
@@ -319,7 +324,8 @@ class MainWindowTest : public QObject {
     w.clock.now = 100.4;
     w.button("Command1")->click();
     w.clock.now = 165.6;  // 65.2 s after the deal at 100
-    QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:06"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:06"),
+                              kSoonMs);
   }
 
   void ticksWithinASecondRepaintNothing() {
@@ -327,7 +333,7 @@ class MainWindowTest : public QObject {
     w.clock.now = 100.0;
     w.button("Command1")->click();
     QPushButton* clockButton = w.button("Command4");
-    QTRY_COMPARE(clockButton->text(), QStringLiteral("Time: 0:00:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(clockButton->text(), QStringLiteral("Time: 0:00:00"), kSoonMs);
     // The deal's own repaint is done before the ticks are watched (a loaded
     // machine may leave it pending until now).
     QCoreApplication::processEvents();
@@ -342,7 +348,7 @@ class MainWindowTest : public QObject {
     QTest::qWait(700);  // three ticks or more, all in the same second
     QCOMPARE(counter.paints, 0);
     w.clock.now = 101.0;
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kSoonMs);
     QCOMPARE(clockButton->text(), QStringLiteral("Time: 0:00:01"));
   }
 
@@ -391,7 +397,7 @@ class MainWindowTest : public QObject {
     answerer.whileOpen = [&] { clockRanWhileOpen = w.timer()->isActive(); };
     w.pressBlock(blockIndex(0, 2));
     w.pressBlock(blockIndex(1, 2));
-    QTRY_COMPARE(answerer.seen.size(), size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), size_t(1), kSoonMs);
     QCOMPARE(answerer.seen[0].title, QStringLiteral("ダメ"));
     QCOMPARE(answerer.seen[0].text, QStringLiteral("もうできません"));
     QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
@@ -415,7 +421,7 @@ class MainWindowTest : public QObject {
 
     w.pressBlock(blockIndex(0, 2));
     w.pressBlock(blockIndex(1, 2));
-    QTRY_COMPARE(answerer.seen.size(), size_t(2));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), size_t(2), kSoonMs);
     w.item(QStringLiteral("m1b"))->trigger();  // restart: the dealt position, clock running
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
@@ -479,7 +485,7 @@ class MainWindowTest : public QObject {
     QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
     QVERIFY(partner && partner->actionInterface());
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(w.mainWindow.game().moveNo(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(w.mainWindow.game().moveNo(), 2, kSoonMs);
   }
 
   // After a removal a mouse player finds the focus on the start button; a
@@ -500,6 +506,8 @@ class MainWindowTest : public QObject {
         << QStringList{"2 3 1", "-2 -1 -3"} << 16 << 2 << "Space" << 1;
     QTest::newRow("Space on a tie: the block below before the one beside")
         << QStringList{"3 4 5", "6 -3 1", "-6 -1 -5", "-4"} << 31 << 17 << "Space" << 16;
+    QTest::newRow("Space on a tie beside: the left block before the right")
+        << QStringList{"1 2 3", "4 5 -5", "-1 -2 -3", "-4"} << 16 << 17 << "Space" << 2;
     QTest::newRow("Space in a closed column: the block moved in")
         << QStringList{"1", "-1 2", "-2"} << 15 << 0 << "Space" << 0;
     QTest::newRow("Space clears the board: the start button")
@@ -528,9 +536,10 @@ class MainWindowTest : public QObject {
           ->actionInterface()
           ->doAction(QAccessibleActionInterface::pressAction());
     }
-    QTRY_VERIFY(!w.suu(first)->isVisible() || w.mainWindow.game().moveNo() == 2);  // removed
+    QTRY_VERIFY_WITH_TIMEOUT(!w.suu(first)->isVisible() || w.mainWindow.game().moveNo() == 2,
+                             kSoonMs);  // removed
     QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
-    QTRY_COMPARE(w.mainWindow.focusWidget(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(w.mainWindow.focusWidget(), expected, kSoonMs);
     if (focused < 0) focusMarkShows(w.button("Command1"));
     if (pressedBy == "mouse") {
       // A click still shows no focus mark on a block: the mouse is there.
@@ -672,7 +681,8 @@ class MainWindowTest : public QObject {
     QTest::keyClick(w.suu(2), Qt::Key_Space);
     w.suu(17)->setFocus();
     w.clock.now += 65;
-    QTRY_COMPARE(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"),
+                              kSoonMs);
     QTest::keyClick(w.suu(17), Qt::Key_Space);
     QCOMPARE(okSays, QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"));
     QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "player.h"
+#include "waits.h"
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
 #include "windows/menuAccessible.h"
@@ -132,11 +133,11 @@ class MenuAccessibleTest : public QObject {
       QStringList seen[2];
       for (BarWindow* side : {&qts, &ours}) {
         side->menu->popup(side->window.mapToGlobal(QPoint(20, 20)));
-        QTRY_VERIFY(side->menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(side->menu->isVisible(), kSoonMs);
         if (active >= 0) side->menu->setActiveAction(side->menu->actions().at(active));
         seen[side == &ours] = described(side->menu);
         side->menu->hide();
-        QTRY_VERIFY(!side->menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!side->menu->isVisible(), kSoonMs);
       }
       QCOMPARE(seen[1], seen[0]);
     }

@@ -19,6 +19,7 @@
 #include "records/recordFile.h"
 #include "records/recordFormat.h"
 #include "position.h"
+#include "waits.h"
 #include "windows/blockButton.h"
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
@@ -212,7 +213,7 @@ class ScoreListTest : public QObject {
 
     QPointer<ScoreList> gone = list;
     QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    QTRY_VERIFY(gone.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), kSoonMs);
     QCOMPARE(w.recordBytes(), QByteArray());  // looking writes nothing
   }
 
@@ -376,9 +377,11 @@ class ScoreListTest : public QObject {
     QVERIFY(clear->accessibleDescription().contains(QStringLiteral("すべてのレベル")));
     clear->click();
     // The player hears that every list went, where the focus is afterwards.
-    QTRY_VERIFY(w.mainWindow.focusWidget() &&
-                w.mainWindow.focusWidget()->accessibleDescription().startsWith(QStringLiteral(
-                    "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w.mainWindow.focusWidget() &&
+            w.mainWindow.focusWidget()->accessibleDescription().startsWith(QStringLiteral(
+                "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。")),
+        kSoonMs);
     QByteArray cleared;
     for (int i = 0; i < 75; ++i) cleared += QByteArray(10, ' ') + QByteArray(2, '\0');
     QCOMPARE(w.recordBytes(), cleared);
@@ -386,7 +389,7 @@ class ScoreListTest : public QObject {
     ScoreList* again = w.openList();
     QCOMPARE(text(again, "jikan_0"), QStringLiteral("1:00:00"));
     QTest::keyClick(again, Qt::Key_Escape);  // the way back, as 戻る
-    QTRY_VERIFY(!again->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!again->isVisible(), kSoonMs);
   }
 
   void closeBoxWritesNothingAndTheListOpensAgain() {
@@ -412,7 +415,7 @@ class ScoreListTest : public QObject {
       transient = list->windowHandle()->transientParent() == w.mainWindow.windowHandle();
       minimisable = list->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
       list->setWindowState(Qt::WindowMinimized);
-      QTRY_VERIFY(!list->isMinimized());
+      QTRY_VERIFY_WITH_TIMEOUT(!list->isMinimized(), kSoonMs);
       restored = list->isVisible();
       auto* back = list->findChild<QPushButton*>(QStringLiteral("Command1"));
       back->setFocus();
@@ -619,10 +622,10 @@ class ScoreListTest : public QObject {
     if (!w.winAfter(2, 12)) return;
     QVERIFY(tried);
     QVERIFY(refused);
-    QTRY_VERIFY(w.mainWindow.findChild<ScoreList*>() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(w.mainWindow.findChild<ScoreList*>() == nullptr, kSoonMs);
     // Free again once the box and the list are gone.
     press(w.mainWindow.block(0));
-    QTRY_VERIFY(w.mainWindow.block(0)->isItalic());
+    QTRY_VERIFY_WITH_TIMEOUT(w.mainWindow.block(0)->isItalic(), kSoonMs);
   }
 
   // A list that goes while its own box is open takes the box along, and
@@ -832,7 +835,7 @@ class ScoreListTest : public QObject {
     QVERIFY(box->isVisible());
     QTest::keyClicks(box, QStringLiteral("Eve"));
     QTest::keyClick(box, Qt::Key_Return);
-    QTRY_VERIFY(open.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), kSoonMs);
     // A name that is no valid text cannot go through QString: read by its bytes.
     native::File saved;
     QCOMPARE(saved.open(dir, kRecordFileName, false), native::File::Opened::Yes);
