@@ -65,6 +65,7 @@ void Game::startOver() {
   dropWaitingPick();
   clearHintMarks();
   hintUsed_ = false;
+  endShowing_ = AfterRemoval::GoesOn;
   setClock(true);
   moveNo_ = 1;
   history_.fill({});
@@ -232,7 +233,7 @@ void Game::clearHintMarks() {
 
 PressOutcome Game::pressBlock(int index) {
   // Before the first deal the buttons only show their numbers.
-  if (!dealt_ || index < 0 || index >= kBlockCount) return {};
+  if (!dealt_ || endShowing() || index < 0 || index >= kBlockCount) return {};
   const int column = columnOf(index);
   const int row = rowOf(index);
   pick2_ = {column, row, index};
@@ -307,7 +308,7 @@ void Game::closeUpColumns() {
 // Takes back the last removal in reverse order: the close-ups (the later one
 // first), then the second block, then the first.
 std::optional<UndoOutcome> Game::undo() {
-  if (!canUndo()) return std::nullopt;
+  if (!canUndo() || endShowing()) return std::nullopt;
   clearHintMarks();
   hintB_ = kNoBlock;
   --moveNo_;
@@ -353,7 +354,7 @@ const Text& Game::textOf(int16_t code) const {
 }
 
 std::optional<RestartOutcome> Game::restart() {
-  if (!canRestart()) return std::nullopt;
+  if (!canRestart() || endShowing()) return std::nullopt;
   dropWaitingPick();
   clearHintMarks();
   moveNo_ = 1;
@@ -421,8 +422,8 @@ AfterRemoval Game::checkBoard(const MoveRecord& removal) {
     hintB_ = static_cast<int16_t>(pair->b);
     return AfterRemoval::GoesOn;
   }
+  endShowing_ = AfterRemoval::DeadEnd;
   view_.deadEnd(removal);
-  setClock(false);
   return AfterRemoval::DeadEnd;
 }
 
@@ -432,7 +433,13 @@ void Game::finishGame(const MoveRecord& removal) {
   if (clockRunning_) tick();
   setClock(false);
   moveNo_ = 1;
+  endShowing_ = AfterRemoval::Won;
   view_.gameWon(removal, {category(values_.level, values_.exprForm), elapsedSeconds(), hintUsed_});
+}
+
+void Game::endShown() {
+  if (endShowing_ == AfterRemoval::DeadEnd) setClock(false);
+  endShowing_ = AfterRemoval::GoesOn;
 }
 
 HintOutcome Game::showHint() {

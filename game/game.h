@@ -116,6 +116,11 @@ class Game {
   std::optional<UndoOutcome> undo();
   std::optional<RestartOutcome> restart();
   HintOutcome showHint();
+  // The player has closed what the window showed of the end of the game
+  // (see GameView::gameWon, deadEnd): a dead end's clock stops here. Until
+  // then presses, undo and restart do nothing; a deal ends the showing.
+  // Nothing happens when no end is shown.
+  void endShown();
   void tick();  // shows the elapsed time on the clock
   // Level 1..4 and form 0..4 selections; each deals when the value changed,
   // and returns whether it dealt.
@@ -152,6 +157,8 @@ class Game {
   bool canHint() const { return moveNo_ != 1 && hintB_ != kNoBlock; }
   // Whether the hint was shown in this deal (a restart or an undo keeps it).
   bool hintUsed() const { return hintUsed_; }
+  // Whether the end of the game is shown and waits for endShown().
+  bool endShowing() const { return endShowing_ != AfterRemoval::GoesOn; }
 
  private:
   struct Pick {
@@ -212,6 +219,8 @@ class Game {
   int16_t hintA_ = 0;
   int16_t hintB_ = kNoBlock;
   bool hintUsed_ = false;
+  // The end told to the window and not yet closed there; GoesOn for none.
+  AfterRemoval endShowing_ = AfterRemoval::GoesOn;
   // The clock.
   int32_t startTime_ = 0;
   bool clockRunning_ = false;

@@ -35,10 +35,12 @@ class GameView {
   virtual void setClockRunning(bool running) = 0;
   virtual void showElapsed(int32_t seconds) = 0;  // the clock button
 
-  // The game ends with this removal, which the board shows already; each
-  // returns when the player has closed what the window opened for it.
-  // A win: the clock has stopped at the time won. A dead end: the clock
-  // still runs while the window tells it, and stops when this returns.
+  // The game ends with this removal, which the board shows already. Each
+  // only tells and returns at once; the window shows the end as it likes
+  // and calls Game::endShown() when the player has closed what it showed,
+  // and until then the game takes no move. A win: the clock has stopped at
+  // the time won. A dead end: the clock still runs while the end is shown,
+  // and stops at endShown().
   virtual void gameWon(const MoveRecord& removal, const WonGame& win) = 0;
   virtual void deadEnd(const MoveRecord& removal) = 0;
 };

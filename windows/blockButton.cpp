@@ -11,7 +11,8 @@
 
 #include "windows/buttons.h"
 #include "windows/colours.h"
-#include "windows/spokenWords.h"
+#include "windows/toQString.h"
+#include "words/spoken.h"
 
 namespace polkano {
 
@@ -86,15 +87,10 @@ void BlockButton::showWhatItIs() {
   if (designPoints_ == 0) designPoints_ = font().pointSizeF();  // as the window set it
   fitCaption(this, designPoints_);
   // One utterance for a screen reader in place of the caption, whose "~"
-  // and signs are read as symbol names: where it stands, the expression in
-  // words, the form and the marks, parted by blanks (a comma is read out as
-  // a word of its own). The description is left to the notes of commands.
-  QStringList words = {placeWordsOfBlock(index_), spokenExpression(text()),
-                       side_ == BlockSide::Expanded ? QStringLiteral("展開後")
-                                                    : QStringLiteral("展開前")};
-  if (waitingPick_) words << QStringLiteral("選択中");
-  if (hint_) words << QStringLiteral("サーチ");
-  const QString name = words.join(QLatin1Char(' '));
+  // and signs are read as symbol names. The description is left to the
+  // notes of commands.
+  const QString name = toQString(
+      words::blockName(index_, text().toStdString(), side_, waitingPick_, hint_));
   if (name != accessibleName()) setAccessibleName(name);
 }
 

@@ -21,8 +21,8 @@ void setColour(QWidget* widget, QPalette::ColorRole role,
 void applyDesign(QWidget* widget, const layout::Control& design, const WindowScale& scale,
                  int element) {
   widget->setObjectName(design.copies.count > 1
-                            ? fromUtf8(design.name) + QStringLiteral("_%1").arg(element)
-                            : fromUtf8(design.name));
+                            ? toQString(design.name) + QStringLiteral("_%1").arg(element)
+                            : toQString(design.name));
   widget->setGeometry(scale.place(layout::elementPlace(design, element)));
   if (design.font.points > 0) widget->setFont(scale.font(design.font));
   if (!design.visible) widget->hide();
@@ -44,7 +44,7 @@ void applyDesign(QWidget* widget, const layout::Control& design, const WindowSca
 }
 
 QPushButton* makeButton(const layout::Control& design, const WindowScale& scale, QWidget* parent) {
-  auto* button = new QPushButton(fromUtf8(design.caption), parent);
+  auto* button = new QPushButton(toQString(design.caption), parent);
   applyDesign(button, design, scale);
   button->setAutoDefault(false);
   return button;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/layout.h"
+#include "windows/toQString.h"
 
 class QPushButton;
 class QWidget;
@@ -13,9 +14,6 @@ namespace polkano {
 
 class WindowScale;
 
-inline QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 inline QColor toQColor(layout::Colour c) { return QColor(c.red, c.green, c.blue); }
 
 // Gives a control its design: the object name (an array's element as

@@ -9,6 +9,8 @@
 #include "catalogue/layout.h"
 #include "windows/fontFamilies.h"
 #include "windows/messageBox.h"
+#include "windows/toQString.h"
+#include "words/notes.h"
 
 namespace polkano {
 
@@ -92,12 +94,8 @@ bool isDesignFace(const QString& family) {
 bool hasDesignMetrics(const QFont& font) { return isDesignFace(QFontInfo(font).family()); }
 
 void tellMissingJapaneseFace(QWidget* window) {
-  showMessageBox(window, QMessageBox::Warning, QStringLiteral("Japanese font / 日本語フォント"),
-                 QStringLiteral("日本語を表示できるフォントがありません。日本語のゴシック体"
-                                "（IPAPGothic など）をインストールしてください。\n\n"
-                                "No font on this system can show Japanese, so the game's texts "
-                                "show as boxes. Install a Japanese gothic font (such as "
-                                "IPAPGothic, Debian's fonts-ipafont-gothic)."));
+  const words::Message message = words::missingJapaneseFaceMessage();
+  showMessageBox(window, QMessageBox::Warning, toQString(message.title), toQString(message.text));
 }
 
 }  // namespace polkano

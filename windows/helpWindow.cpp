@@ -10,6 +10,7 @@
 #include "windows/design.h"
 #include "windows/fonts.h"
 #include "windows/placement.h"
+#include "windows/toQString.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -17,14 +18,6 @@ namespace polkano {
 namespace {
 
 const layout::Window& kDesign = layout::helpWindow();
-
-// What the texts leave to the eye: how the game is played by keyboard and
-// heard, and what "~" means. A screen reader reads no description of a
-// label, so these words are the name of an added part of their own.
-const QString kKeyboardWords =
-    QStringLiteral("キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-                   "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
-                   "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。");
 
 // The smallest size a text of the help shrinks to in a face that draws it
 // larger than the design's.
@@ -104,16 +97,16 @@ void fitLine(QLabel* label, int room) {
 }  // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
-  setObjectName(fromUtf8(kDesign.name));
+  setObjectName(toQString(kDesign.name));
   setAttribute(Qt::WA_DeleteOnClose);
   keepRestored(this);
-  setWindowTitle(fromUtf8(kDesign.caption));
+  setWindowTitle(toQString(kDesign.caption));
   const WindowScale scale = scaleToFit(QSize(px(kDesign.width), px(kDesign.height)), parent);
   setFixedSize(scale.px(kDesign.width), scale.px(kDesign.height));
   paintBackground(this, kDesign);
 
   auto makeLabel = [this, &scale](const layout::Control& design) {
-    const QString text = fromUtf8(design.caption);
+    const QString text = toQString(design.caption);
     QLabel* label = design.wraps ? new ParagraphLabel(text, this) : new QLabel(text, this);
     applyDesign(label, design, scale);
     label->setAlignment(horizontalAlignment(design) | Qt::AlignTop);
@@ -150,7 +143,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   keyWords_->setObjectName(QStringLiteral("keyWords"));
   keyWords_->setGeometry(0, 0, 1, 1);
   keyWords_->setFocusPolicy(Qt::TabFocus);
-  keyWords_->setAccessibleName(kKeyboardWords);
+  // What the texts leave to the eye: how the game is played by keyboard and
+  // heard, and what "~" means. A screen reader reads no description of a
+  // label, so these words are the name of an added part of their own.
+  keyWords_->setAccessibleName(toQString(words::helpKeyboardWords()));
   setTabOrder(previous, keyWords_);
   previous = keyWords_;
   makeLabel(layout::control(kDesign, "Label5"));
@@ -163,8 +159,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   paragraphs_[0]->setFocus(Qt::OtherFocusReason);  // the help is read from its start
 }
 
-void HelpWindow::describeKeys(const QString& keys) {
-  keyWords_->setAccessibleName(kKeyboardWords + QStringLiteral("メニューのキー：") + keys);
+void HelpWindow::describeKeys(const std::vector<words::ItemKey>& keys) {
+  keyWords_->setAccessibleName(toQString(words::helpKeyboardWords(keys)));
 }
 
 }  // namespace polkano

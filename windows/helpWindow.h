@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
+
+#include "words/spoken.h"
 
 class QLabel;
 
@@ -15,7 +18,7 @@ class HelpWindow final : public QWidget {
   explicit HelpWindow(QWidget* parent = nullptr);
 
   // The menu keys, told after the paragraphs.
-  void describeKeys(const QString& keys);
+  void describeKeys(const std::vector<words::ItemKey>& keys);
 
  private:
   std::array<QLabel*, 3> paragraphs_{};

@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include "records/ranking.h"
-#include "windows/timeText.h"
+#include "words/notes.h"
+#include "words/spoken.h"
+#include "words/timeText.h"
 #include "windows/announcer.h"
 #include "windows/blockButton.h"
 #include "windows/buttons.h"
@@ -26,7 +28,6 @@
 #include "windows/placement.h"
 #include "windows/toQString.h"
 #include "windows/screenReader.h"
-#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -38,22 +39,13 @@ const qreal kButtonPoints = layout::control(kDesign, "Command1").font.points;
 
 }  // namespace
 
-// The two messages that end a game, each with its title; both carry the
-// exclamation mark.
-struct EndMessage {
-  const char16_t* text;
-  const char16_t* title;
-};
-constexpr EndMessage kWinMessage{u"おめでとう", u"いい"};
-constexpr EndMessage kDeadEndMessage{u"もうできません", u"ダメ"};
-
 MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock, QWidget* parent)
     : QMainWindow(parent),
       values_(values),
       game_(values, random, clock, *this),
       makeRecordFile_([] { return std::make_unique<RecordFile>(); }) {
-  setObjectName(fromUtf8(kDesign.name));
-  setWindowTitle(fromUtf8(kDesign.caption));
+  setObjectName(toQString(kDesign.name));
+  setWindowTitle(toQString(kDesign.caption));
   // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
   designSize_ = QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height());
@@ -119,10 +111,10 @@ void MainWindow::buildControls() {
   clockButton_ = makeButton("Command4");
   quitButton_ = makeButton("Command5");
   // What the buttons do, for a screen reader; their captions say something else.
-  startButton_->setAccessibleDescription(QStringLiteral("新しいゲームを配ります。"));
-  formButton_->setAccessibleDescription(QStringLiteral("サーチ：消せるブロックを表示します。"));
-  clockButton_->setAccessibleDescription(QStringLiteral("成績一覧を開きます。"));
-  quitButton_->setAccessibleDescription(QStringLiteral("ゲームを終わります。"));
+  startButton_->setAccessibleDescription(toQString(words::startButtonWords()));
+  formButton_->setAccessibleDescription(toQString(words::formButtonWords()));
+  clockButton_->setAccessibleDescription(toQString(words::clockButtonWords()));
+  quitButton_->setAccessibleDescription(toQString(words::quitButtonWords()));
   connect(startButton_, &QPushButton::clicked, this, whenFree(&MainWindow::deal));
   connect(formButton_, &QPushButton::clicked, this, whenFree(&MainWindow::showHint));
   connect(clockButton_, &QPushButton::clicked, this, whenFree(&MainWindow::openScoreList));
@@ -132,7 +124,7 @@ void MainWindow::buildControls() {
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
     places_.push_back({button, &blockDesign, index});
-    button->setText(QStringLiteral(" %1").arg(index));
+    button->setText(toQString(words::numberCaption(index)));
     connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
       if (!blockedByModal(this)) pickBlock(picked, by);
     });
@@ -188,15 +180,15 @@ void MainWindow::buildMenus() {
   };
 
   for (const layout::Menu& design : layout::mainMenus()) {
-    QMenu* menu = menuBar()->addMenu(fromUtf8(design.caption));
-    menu->setObjectName(fromUtf8(design.name));
-    menu->menuAction()->setObjectName(fromUtf8(design.name));
+    QMenu* menu = menuBar()->addMenu(toQString(design.caption));
+    menu->setObjectName(toQString(design.name));
+    menu->menuAction()->setObjectName(toQString(design.name));
     for (const layout::MenuItem& item : design.items) {
       if (item.isSeparator()) {
-        menu->addSeparator()->setObjectName(fromUtf8(item.name));
+        menu->addSeparator()->setObjectName(toQString(item.name));
         continue;
       }
-      QAction* action = addItem(menu, fromUtf8(item.name), fromUtf8(item.caption));
+      QAction* action = addItem(menu, toQString(item.name), toQString(item.caption));
       for (const Command& command : commands) {
         if (command.item != item.name) continue;
         action->setShortcut(command.key);
@@ -208,7 +200,7 @@ void MainWindow::buildMenus() {
     if (design.itemArray.empty()) continue;
     const bool levels = design.itemArray == "kyu";
     for (int i = 0; i < (levels ? kLevelCount : kFormCount); ++i) {
-      QAction* item = addItem(menu, QStringLiteral("%1_%2").arg(fromUtf8(design.itemArray)).arg(i),
+      QAction* item = addItem(menu, QStringLiteral("%1_%2").arg(toQString(design.itemArray)).arg(i),
                               toQString(levels ? levelName(i + 1) : formLabel(i)));
       item->setCheckable(true);
       connect(item, &QAction::triggered, this,
@@ -266,9 +258,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (refused(hintItem_)) {
     showHint();
   } else if (refused(undoItem_)) {
-    announcer_->announce(focusedControl(), QStringLiteral("１つ前：戻せるブロックはありません。"));
+    announcer_->announce(focusedControl(), toQString(words::undoRefusedNote()));
   } else if (refused(restartItem_)) {
-    announcer_->announce(focusedControl(), QStringLiteral("再開：消したブロックはありません。"));
+    announcer_->announce(focusedControl(), toQString(words::restartRefusedNote()));
   } else {
     QMainWindow::keyPressEvent(event);
   }
@@ -301,20 +293,14 @@ QWidget* MainWindow::focusedControl() {
   return here;
 }
 
-QString MainWindow::leftWords() const { return QStringLiteral("残り %1 個。").arg(game_.blocksLeft()); }
-
 void MainWindow::deal() {
   game_.dealNewGame();
   tellDeal();
 }
 
-// The level and the form dealt, as the menus name them ("上級 すべて").
 void MainWindow::tellDeal() {
-  announcer_->announce(focusedControl(),
-                       QStringLiteral("新しいゲームを配りました。%1 %2。")
-                               .arg(toQString(levelName(values_.level)),
-                                    spokenExpression(toQString(formLabel(values_.exprForm)))) +
-                           leftWords());
+  announcer_->announce(focusedControl(), toQString(words::dealNote(values_.level, values_.exprForm,
+                                                                   game_.blocksLeft())));
 }
 
 // After a removal a mouse player finds the focus on the start button. A
@@ -328,76 +314,51 @@ void MainWindow::pickBlock(int index, PressedBy by) {
     case PressKind::Ignored:  // before the first deal
       return;
     case PressKind::Picked:
-      announcer_->announce(block(index), QStringLiteral("選択しました。"));
+      announcer_->announce(block(index), toQString(words::pickNote()));
       return;
     case PressKind::Dropped:
-      announcer_->announce(block(index), QStringLiteral("選択を取り消しました。"));
+      announcer_->announce(block(index), toQString(words::dropNote()));
       return;
     case PressKind::Refused:
-      announcer_->announce(block(index), placeWordsOfBlock(press.waitingPick) +
-                                             QStringLiteral(" とは消せません。選択を取り消しました。"));
+      announcer_->announce(block(index), toQString(words::refusalNote(press.waitingPick)));
       return;
     case PressKind::Removed: {
-      QString note = removalWords(press.removal) + listNote_;  // what a win's list did
+      if (press.then != AfterRemoval::GoesOn) showEnd(press.removal);
+      // With what a win's list did, and a dead end's clock as it stopped.
+      const std::string note = words::removalNote(press.removal, game_.blocksLeft(), listNote_,
+                                                  press.then, game_.elapsedSeconds());
       listNote_.clear();
-      if (press.then == AfterRemoval::DeadEnd)
-        note += QStringLiteral("消せる組はもうありません。時計は ") +
-                spokenTime(game_.elapsedSeconds()) + QStringLiteral(" で止まりました。");
       // The styles draw the focus mark only once the keyboard has moved the
       // focus in the window; on an unmarked start button a Space would deal
       // a new game unseen.
       setAttribute(Qt::WA_KeyboardFocusChange);
-      announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_, note);
+      announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_,
+                           toQString(note));
       return;
     }
   }
-}
-
-QString MainWindow::removalWords(const MoveRecord& removal) const {
-  return placeWordsOfBlock(removal.first.index) + QStringLiteral(" と ") +
-         placeWordsOfBlock(removal.second.index) + QStringLiteral(" を消しました。") + leftWords();
 }
 
 void MainWindow::showHint() {
-  switch (game_.showHint()) {
-    case HintOutcome::Shown: {
-      const BlockPair pair = game_.hint();
-      announcer_->announce(block(pair.a), QStringLiteral("サーチ：") + placeWordsOfBlock(pair.a) +
-                                              QStringLiteral(" と ") + placeWordsOfBlock(pair.b) +
-                                              QStringLiteral("。"));
-      return;
-    }
-    case HintOutcome::NoneLeft:
-      announcer_->announce(focusedControl(), QStringLiteral("サーチ：消せる組はもうありません。"));
-      return;
-    case HintOutcome::NotKnownYet:
-      announcer_->announce(focusedControl(), QStringLiteral("サーチ：組をひとつ消すと使えます。"));
-      return;
-  }
-}
-
-// Out of a dead end undo and restart set the stopped clock going again.
-static QString clockAgainWords(bool startedAgain) {
-  return startedAgain ? QStringLiteral("時計がまた動き出しました。") : QString();
+  const HintOutcome outcome = game_.showHint();
+  const BlockPair pair = game_.hint();
+  // The hint is told on its first block; why there is none where the focus is.
+  announcer_->announce(outcome == HintOutcome::Shown ? block(pair.a) : focusedControl(),
+                       toQString(words::hintNote(outcome, pair)));
 }
 
 void MainWindow::undo() {
   const std::optional<UndoOutcome> undone = game_.undo();
   if (!undone) return;
-  const MoveRecord& taken = undone->removal;
-  announcer_->announce(block(taken.first.index),
-                       QStringLiteral("１つ前に戻しました。") +
-                           placeWordsOfBlock(taken.first.index) + QStringLiteral(" と ") +
-                           placeWordsOfBlock(taken.second.index) + QStringLiteral(" が戻りました。") +
-                           leftWords() + clockAgainWords(undone->clockStartedAgain));
+  announcer_->announce(block(undone->removal.first.index),
+                       toQString(words::undoNote(*undone, game_.blocksLeft())));
 }
 
 void MainWindow::restart() {
   const std::optional<RestartOutcome> restarted = game_.restart();
   if (!restarted) return;
-  announcer_->announce(focusedControl(), QStringLiteral("再開しました。はじめの並びです。") +
-                                             leftWords() +
-                                             clockAgainWords(restarted->clockStartedAgain));
+  announcer_->announce(focusedControl(),
+                       toQString(words::restartNote(*restarted, game_.blocksLeft())));
 }
 
 void MainWindow::markFormMenu() {
@@ -428,7 +389,7 @@ void MainWindow::followScoreList() {
   connect(scoreList_.data(), &ScoreList::closedWithNote, this, [this](const QString& note) {
     // After a win the removal is told once the list has closed; this goes with it.
     if (scoreList_ && scoreList_->isModal()) {
-      listNote_ = note;
+      listNote_ = note.toStdString();
       return;
     }
     QTimer::singleShot(0, this, [this, note] { announcer_->announce(focusedControl(), note); });
@@ -438,13 +399,14 @@ void MainWindow::followScoreList() {
 void MainWindow::openHelp() {
   if (!help_) {
     help_ = new HelpWindow(this);
-    // Alt opens the menus; each item with a key of its own, as the menus show it.
-    QStringList keys = {QStringLiteral("Alt でメニュー")};
+    // Each item with a key of its own, as the menus show it.
+    std::vector<words::ItemKey> keys;
     for (QAction* top : menuBar()->actions())
       for (QAction* item : top->menu()->actions())
         if (!item->shortcut().isEmpty())
-          keys << item->text() + QLatin1Char(' ') + item->shortcut().toString(QKeySequence::NativeText);
-    help_->describeKeys(keys.join(QStringLiteral("、")) + QStringLiteral("。"));
+          keys.push_back({item->text().toStdString(),
+                          item->shortcut().toString(QKeySequence::NativeText).toStdString()});
+    help_->describeKeys(keys);
     placeBesideOrOver(help_, this);
   }
   bringToFront(help_);
@@ -483,11 +445,7 @@ void MainWindow::moveBlockFocus(int index, int columnStep, int rowStep) {
   int column = columnOf(index), row = rowOf(index);
   // At an edge the focus stays, and the block says so.
   auto atEdge = [&] {
-    const QString edge = rowStep > 0     ? QStringLiteral("上")
-                         : rowStep < 0   ? QStringLiteral("下")
-                         : columnStep < 0 ? QStringLiteral("左")
-                                          : QStringLiteral("右");
-    announcer_->announce(block(index), edge + QStringLiteral("の端です。"));
+    announcer_->announce(block(index), toQString(words::edgeNote(columnStep, rowStep)));
   };
   if (rowStep != 0) {
     if (shown(column, row + rowStep))
@@ -534,12 +492,12 @@ QWidget* MainWindow::blockNear(int index) const {
 void MainWindow::setFormCaption(const Text& caption) {
   formButton_->setText(toQString(caption));
   // A screen reader reads the form in words, not "~" by its name.
-  formButton_->setAccessibleName(spokenExpression(formButton_->text()));
+  formButton_->setAccessibleName(toQString(words::spokenExpression(formButton_->text().toStdString())));
   fitCaption(formButton_, scale_.font(kButtonPoints).pointSizeF());
 }
 void MainWindow::showElapsed(int32_t seconds) {
   // Five ticks a second show the same second: repaint only on a change.
-  const QString text = QStringLiteral("Time: ") + toQString(timeText(seconds));
+  const QString text = toQString(words::clockText(seconds));
   if (clockButton_->text() == text) return;
   clockButton_->setText(text);
   fitCaption(clockButton_, scale_.font(kButtonPoints).pointSizeF());
@@ -556,22 +514,30 @@ void MainWindow::setClockRunning(bool running) {
 
 // The box opens on the removal that ended the game; its button, which the
 // screen reader reads with the box, tells that removal and a win's time.
-void MainWindow::showEndMessage(const EndMessage& message, const QString& okDescription) {
-  // The exclamation mark is the warning icon.
-  showMessageBox(this, QMessageBox::Warning, QString::fromUtf16(message.title),
-                 QString::fromUtf16(message.text), QMessageBox::Ok, QMessageBox::NoButton,
-                 okDescription);
+void MainWindow::showEndMessage(const words::Message& message, const std::string& okWords) {
+  // Both carry the exclamation mark, the warning icon.
+  showMessageBox(this, QMessageBox::Warning, toQString(message.title), toQString(message.text),
+                 QMessageBox::Ok, QMessageBox::NoButton, toQString(okWords));
 }
 
-void MainWindow::gameWon(const MoveRecord& removal, const WonGame& win) {
-  showEndMessage(kWinMessage, removalWords(removal) + QStringLiteral("時間は ") +
-                                  spokenTime(win.seconds) + QStringLiteral(" です。"));
-  // The practice level keeps no times.
-  if (isRankedCategory(win.category)) openScoreListModal(win);
-}
+// The core only tells the end; pickBlock shows it once the press is done.
+void MainWindow::gameWon(const MoveRecord&, const WonGame& win) { endingWin_ = win; }
+void MainWindow::deadEnd(const MoveRecord&) { endingWin_.reset(); }
 
-void MainWindow::deadEnd(const MoveRecord& removal) {
-  showEndMessage(kDeadEndMessage, removalWords(removal));
+// A win shows its box and, at a ranked level, the score list that enters the
+// time; a dead end its box, while its clock runs. Both are modal: the game
+// goes on (a dead end's clock stops) when the player has closed them.
+void MainWindow::showEnd(const MoveRecord& removal) {
+  if (endingWin_) {
+    const WonGame win = *endingWin_;
+    endingWin_.reset();
+    showEndMessage(words::winMessage(), words::winOkWords(removal, game_.blocksLeft(), win.seconds));
+    // The practice level keeps no times.
+    if (isRankedCategory(win.category)) openScoreListModal(win);
+  } else {
+    showEndMessage(words::deadEndMessage(), words::deadEndOkWords(removal, game_.blocksLeft()));
+  }
+  game_.endShown();
 }
 
 void MainWindow::openScoreListModal(const WonGame& win) {

@@ -10,6 +10,7 @@
 
 #include "catalogue/layout.h"
 #include "game/game.h"
+#include "words/notes.h"
 #include "windows/blockButton.h"
 #include "windows/twips.h"
 
@@ -23,7 +24,6 @@ namespace polkano {
 constexpr int kClockInterval = 200;  // milliseconds between two readings of the running clock
 
 class Announcer;
-struct EndMessage;
 class HelpWindow;
 class ScoreList;
 class RecordFile;
@@ -89,11 +89,9 @@ class MainWindow final : public QMainWindow, private GameView {
   void showHint();
   void undo();
   void restart();
-  QString leftWords() const;  // how many blocks are left, in words
   QWidget* blockNear(int index) const;  // the block focusBlockNear gives the focus to
-  // Which two blocks a removal took, and how many are left.
-  QString removalWords(const MoveRecord& removal) const;
-  void showEndMessage(const EndMessage& message, const QString& okDescription);
+  void showEnd(const MoveRecord& removal);  // the end the core told with this removal
+  void showEndMessage(const words::Message& message, const std::string& okWords);
   void openScoreListModal(const WonGame& win);
   // Arrow keys on a block: the focus goes to the neighbouring block shown.
   void moveBlockFocus(int index, int columnStep, int rowStep);
@@ -138,7 +136,8 @@ class MainWindow final : public QMainWindow, private GameView {
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
   ScreenReader* screenReader_ = nullptr;  // whether one runs, followed as it starts and quits
   Announcer* announcer_ = nullptr;
-  QString listNote_;  // what the list opened by a win did, told with that win's removal
+  std::optional<WonGame> endingWin_;  // told by the core, to be shown
+  std::string listNote_;  // what the list opened by a win did, told with that win's removal
 };
 
 }  // namespace polkano

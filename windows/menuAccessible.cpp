@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "windows/spokenWords.h"
+#include "windows/toQString.h"
+#include "words/spoken.h"
 
 namespace polkano {
 
@@ -48,7 +49,8 @@ class HeardMenu final : public QObject {
   }
 
   QString descriptionOf(const QAction* item) const {
-    return item == namingItem_ ? menu_->title() + QStringLiteral(" メニュー") : QString();
+    return item == namingItem_ ? toQString(words::menuNamedWords(menu_->title().toStdString()))
+                               : QString();
   }
 
  private:
@@ -97,7 +99,7 @@ class MenuItemAccessible final : public QAccessibleInterface, public QAccessible
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return spokenExpression(item_->text());
+        return toQString(words::spokenExpression(item_->text().toStdString()));
       case QAccessible::Description:
         if (HeardMenu* heard = HeardMenu::of(menu_)) return heard->descriptionOf(item_);
         return {};

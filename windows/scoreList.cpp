@@ -11,14 +11,16 @@
 #include <QPushButton>
 
 #include "records/recordFormat.h"
-#include "windows/timeText.h"
+#include "words/listWords.h"
+#include "words/spoken.h"
+#include "words/timeText.h"
+#include "words/utf8.h"
 #include "windows/buttons.h"
 #include "windows/design.h"
 #include "windows/lineEditAccessible.h"
 #include "windows/messageBox.h"
 #include "windows/placement.h"
 #include "windows/toQString.h"
-#include "windows/spokenWords.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -27,7 +29,7 @@ namespace {
 
 const layout::Window& kDesign = layout::scoreList();
 
-QString timeLabel(int seconds) { return toQString(timeText(seconds)); }
+QString timeLabel(int seconds) { return toQString(words::timeText(seconds)); }
 
 // The window's horizontal rules, its controls of the kind Line.
 class ListLines final : public QWidget {
@@ -60,7 +62,7 @@ ScoreList::ScoreList(ProgramValues& values, std::unique_ptr<RecordFile> recordFi
       values_(values),
       recordFile_(std::move(recordFile)),
       win_(win) {
-  setObjectName(fromUtf8(kDesign.name));
+  setObjectName(toQString(kDesign.name));
   setAttribute(Qt::WA_DeleteOnClose);
   keepRestored(this);
   scale_ = scaleToFit(QSize(px(kDesign.width), px(kDesign.height)), parent);
@@ -81,7 +83,7 @@ void ScoreList::buildControls() {
   // A label as designed; the later elements of an array start without text.
   auto makeLabel = [this](std::string_view name, int element = 0) {
     const layout::Control& design = layout::control(kDesign, name);
-    auto* label = new QLabel(element == 0 ? fromUtf8(design.caption) : QString(), this);
+    auto* label = new QLabel(element == 0 ? toQString(design.caption) : QString(), this);
     applyDesign(label, design, scale_, element);
     label->setTextFormat(Qt::PlainText);  // names from the file or the name box are never markup
     label->setAlignment(horizontalAlignment(design) | Qt::AlignVCenter);
@@ -93,8 +95,7 @@ void ScoreList::buildControls() {
 
   makeLabel("Label1");
   clearButton_ = makeButton("Command2");
-  clearButton_->setAccessibleDescription(
-      QStringLiteral("すべてのレベルと式の形の成績一覧を消去します。"));
+  clearButton_->setAccessibleDescription(toQString(words::clearButtonWords()));
 
   levelLabel_ = makeLabel("kyub");
   formLabel_ = makeLabel("enz0");
@@ -146,7 +147,7 @@ void ScoreList::buildControls() {
 }
 
 void ScoreList::load() {
-  setWindowTitle(fromUtf8(kDesign.caption));
+  setWindowTitle(toQString(kDesign.caption));
   category_ = category(values_.level, values_.exprForm);
   RecordSlots records = readRecords();  // only needed while loading: saving re-reads the file
   enterNewTime(records);
@@ -167,41 +168,19 @@ void ScoreList::load() {
 // a time, from the same data the labels show; the name box is named by its
 // prompt, so that the rank comes first.
 void ScoreList::describeForScreenReader(const RecordSlots& records) {
-  QStringList rows;
+  std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const RecordSlot shown = shownSlot(records, i);
-    // The file pads a name with blanks, which are not read.
-    const QString name = toQString(shown.name).trimmed();
-    if (name.isEmpty() && shown.time == kFreeTime) {
-      rows << QStringLiteral("%1位 なし").arg(i + 1);
-      continue;
-    }
-    // A row without a name reads its rank and time.
-    QStringList row = {QStringLiteral("%1位").arg(i + 1), name, spokenTime(shown.time)};
-    row.removeAll(QString());
-    rows << row.join(QLatin1Char(' '));
+    topFive.push_back({words::utf8(shown.name), shown.time});
   }
-  QStringList own;
-  for (int i = 0; i < kOwnBestRanks; ++i) {
-    const int16_t time = ownBestShown(i);
-    own << (time == kFreeTime ? QStringLiteral("%1位 なし").arg(i + 1)
-                              : QStringLiteral("%1位 %2").arg(i + 1).arg(spokenTime(time)));
-  }
-  // Rows are parted by blanks: a comma would be read out as its name.
-  // Opened to look, there is no game of this time to speak of.
-  const QString thisGame =
-      thisTime() > 0 ? QStringLiteral("今回の記録 %1。").arg(spokenTime(thisTime())) : QString();
-  const QString list =
-      thisGame +
-      QStringLiteral("%1 %2 の成績一覧：").arg(levelLabel_->text(), spokenExpression(formLabel_->text())) +
-      rows.join(QLatin1Char(' ')) + QStringLiteral("。あなたの記録：") +
-      own.join(QLatin1Char(' ')) + QStringLiteral("。");
+  std::vector<int16_t> own;
+  for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
+  const std::string list =
+      words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
   promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleName(promptLabel_->text());
-  // The file keeps 10 bytes of a name in code page 932.
-  nameBox_->setAccessibleDescription(
-      QStringLiteral("名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。") + list);
-  backButton_->setAccessibleDescription(asksName() ? QStringLiteral("名前を残して閉じます。") : list);
+  nameBox_->setAccessibleDescription(toQString(words::nameBoxWords(list)));
+  backButton_->setAccessibleDescription(toQString(words::backButtonWords(asksName(), list)));
 }
 
 bool ScoreList::isRanked() const { return isRankedCategory(category_); }
@@ -216,37 +195,29 @@ RecordSlots ScoreList::readRecords() {
   RecordSlots records = recordFile_->loadRecords();
   // When the file beside the program is not used, the player learns where
   // the records go instead, so that a class's list does not vanish unseen.
-  const QString besideName =
-      QStringLiteral("プログラムのフォルダーにある %1 は").arg(QLatin1String(kRecordFileName));
-  const QString keptElsewhere =
+  const std::string keptIn =
       recordFile_->isWritable()
-          ? QStringLiteral("記録は次のファイルに保存されます。\n") +
-                QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath()))
-          : QStringLiteral("記録は保存されません。");
+          ? QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())).toStdString()
+          : std::string();
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
-      warn(besideName + QStringLiteral("、たどってよいリンクではないため、成績ファイルとして使いません。") +
-           keptElsewhere);
+      warn(words::linkNotFollowedWarning(kRecordFileName, keptIn));
       break;
     case FileNotice::NotAFile:
-      warn(besideName + QStringLiteral("、ふつうのファイルではないため、成績ファイルとして使えません。") +
-           keptElsewhere);
+      warn(words::notAFileWarning(kRecordFileName, keptIn));
       break;
     case FileNotice::OtherNames:
-      warn(QStringLiteral("成績ファイルにはほかの名前（ハードリンク）がついているため、"
-                          "一覧を表示するだけで、記録は保存されません。"));
+      warn(words::otherNamesWarning());
       break;
     case FileNotice::SharedUnusable:
-      warn(QStringLiteral("共有の成績ファイル %1 を使えません。")
-               .arg(QFile::decodeName(recordFile_->sharedFilePath())) +
-           keptElsewhere);
+      warn(words::sharedUnusableWarning(
+          QFile::decodeName(recordFile_->sharedFilePath()).toStdString(), keptIn));
       break;
     case FileNotice::SharedReadOnly:
-      warn(QStringLiteral("記録を保存するには、グループ games に入っている必要があります。"));
+      warn(words::sharedReadOnlyWarning());
       break;
     case FileNotice::None:
-      if (!recordFile_->isOpen())
-        warn(QStringLiteral("成績ファイルを開けません。記録は保存されません。"));
+      if (!recordFile_->isOpen()) warn(words::notOpenWarning());
       break;
   }
   return records;
@@ -261,14 +232,14 @@ void ScoreList::enterNewTime(RecordSlots& records) {
   // player is told at once that it cannot be kept, not asked for a name.
   if (entrySlot_ && !recordFile_->isWritable() && recordFile_->notice() != FileNotice::OtherNames &&
       recordFile_->notice() != FileNotice::SharedReadOnly)
-    warn(QStringLiteral("成績ファイルに書き込めないため、今回の記録は保存されません。"));
+    warn(words::readOnlyWarning());
 }
 
 void ScoreList::showPrompt() {
   promptLabel_->setVisible(asksName());
   nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
-  promptLabel_->setText(QStringLiteral(" %1番です。名前を入力して下さい。").arg(rank));
+  promptLabel_->setText(toQString(words::listPrompt(rank)));
 }
 
 // The practice level has no list of its own: it shows free places.
@@ -285,7 +256,7 @@ void ScoreList::showTopFive(const RecordSlots& records) {
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown = shownSlot(records, i);
-    rankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    rankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
   }
@@ -295,7 +266,7 @@ void ScoreList::showOwnBest() {
   for (int i = 0; i < kOwnBestRanks; ++i) {
     const auto n = static_cast<size_t>(i);
     // The first rank keeps its design text, a full-width "１".
-    if (i > 0) ownRankLabels_[n]->setText(QStringLiteral(" %1").arg(i + 1));
+    if (i > 0) ownRankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
   }
 }
@@ -309,20 +280,15 @@ void ScoreList::back() {
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
-        QString kept = QString::fromStdU32String(decodeName(encodeName(name)));
-        while (kept.endsWith(QLatin1Char(' '))) kept.chop(1);  // the field's padding
-        emit closedWithNote(kept.isEmpty() ? QStringLiteral("名前なしで記録しました。")
-                                           : QStringLiteral("「%1」で記録しました。").arg(kept));
+        emit closedWithNote(toQString(words::savedNote(words::utf8(decodeName(encodeName(name))))));
         break;
       }
       case SaveResult::NotInTopFive:
-        warn(QStringLiteral(
-            "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
-            "名前と時間は記録されていません。"));
+        warn(words::notInTopFiveWarning());
         break;
       case SaveResult::ReadOnly:
       case SaveResult::Failed:
-        warn(QStringLiteral("成績を保存できませんでした。名前と時間は記録されていません。"));
+        warn(words::saveFailedWarning());
         break;
     }
   }
@@ -333,24 +299,26 @@ void ScoreList::back() {
 
 void ScoreList::clear() {
   const QPointer<ScoreList> alive(this);
-  const auto answer = showMessageBox(this, QMessageBox::Question, QStringLiteral("確認"),
-                                     QStringLiteral("成績一覧の名前と時間を消去しますか？"),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+  const words::Message question = words::clearQuestion();
+  const auto answer = showMessageBox(this, QMessageBox::Question, toQString(question.title),
+                                     toQString(question.text), QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
     if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
     if (recordFile_->clearRecords())
-      emit closedWithNote(QStringLiteral("成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。"));
+      emit closedWithNote(toQString(words::clearedNote()));
     else
-      warn(QStringLiteral("成績一覧を消去できませんでした。"));
+      warn(words::clearFailedWarning());
     if (!alive) return;
   }
   recordFile_->close();
   close();
 }
 
-void ScoreList::warn(const QString& text) {
-  showMessageBox(this, QMessageBox::Warning, QStringLiteral("結果一覧"), text);
+// The list's messages are titled with its own caption.
+void ScoreList::warn(const std::string& text) {
+  showMessageBox(this, QMessageBox::Warning, windowTitle(), toQString(text));
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {

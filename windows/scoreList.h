@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "records/ranking.h"
 #include "records/recordFile.h"
@@ -56,7 +57,7 @@ class ScoreList final : public QWidget {
   int16_t thisTime() const;  // the time won, as kept; 0 for a list opened to look
   void back();
   void clear();
-  void warn(const QString& text);
+  void warn(const std::string& text);
 
   ProgramValues& values_;
   std::unique_ptr<RecordFile> recordFile_;

@@ -30,7 +30,7 @@ QFont WindowScale::font(qreal points) const {
 
 QFont WindowScale::font(const layout::Font& design) const {
   QFont f = font(design.points);
-  const QString family = fromUtf8(design.family);
+  const QString family = toQString(design.family);
   if (family != f.family()) f.setFamily(family);
   // Set only where the design asks, so that a plain font stays as gothicFont makes it.
   if (design.bold) f.setBold(true);

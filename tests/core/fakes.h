@@ -4,33 +4,18 @@
 
 #include <array>
 #include <deque>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "words/utf8.h"
 #include "position.h"
 
 namespace polkano::testing {
 
 // A game text as UTF-8, for comparisons and messages.
-inline std::string utf8(const Text& t) {
-  std::string out;
-  for (char32_t c : t) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using words::utf8;
 
 // Replays given values; running dry fails the test and stops it there, so
 // that code drawing without end cannot loop on one value.
@@ -65,7 +50,8 @@ class FakeClock final : public Clock {
 };
 
 // Mirrors what the core told each block button and records every other
-// request in order, the end of a game with what it told of it.
+// request in order, the end of a game with what it told of it. It never
+// waits: the test closes a shown end with Game::endShown().
 class FakeView final : public GameView {
  public:
   struct Button {
@@ -97,7 +83,6 @@ class FakeView final : public GameView {
   void deadEnd(const MoveRecord& removal) override {
     events.push_back("dead end");
     endingRemoval = removal;
-    if (onDeadEnd) onDeadEnd();
   }
 
   Button& button(int i) {
@@ -112,7 +97,6 @@ class FakeView final : public GameView {
   Text formCaption;
   int32_t shownSeconds = -1;  // on the clock button; -1 before the first tick
   bool clockRunning = false;
-  std::function<void()> onDeadEnd;  // while the dead end is told
 };
 
 // A game with its fakes.

@@ -67,6 +67,7 @@ TEST_F(HintTest, RandomPlayKeepsEveryRule) {
                                   : options.empty()         ? AfterRemoval::DeadEnd
                                                             : AfterRemoval::GoesOn;
     EXPECT_EQ(outcome.then, expected);
+    game.endShown();  // the player closes what a win or a dead end showed
     if (expected == AfterRemoval::Won) return expected;
     EXPECT_EQ(game.hint().b != kNoBlock, !options.empty());
     if (game.hint().b != kNoBlock) {
@@ -190,20 +191,23 @@ TEST_F(HintTest, WinAtARankedLevelStopsTheClockThenOpensTheList) {
   }
 }
 
-TEST_F(HintTest, DeadEndStopsTheClockAfterItsMessageAndUndoRestartsIt) {
+TEST_F(HintTest, DeadEndStopsTheClockWhenItsEndIsClosedAndUndoRestartsIt) {
   // Removing 9 and -9 leaves pairs that are never in line with each other.
   setUp(position(3, {"1 2 9", "3 4 -9", "-2 -1", "-4 -3"}));
   values.level = 2;
-  bool clockRanWhileTold = false;
-  view.onDeadEnd = [&] { clockRanWhileTold = view.clockRunning; };
   press(0, 2);
   const PressOutcome deadEnd = press(1, 2);
   ASSERT_EQ(game.moveNo(), 2);
   EXPECT_EQ(deadEnd.then, AfterRemoval::DeadEnd);
-  EXPECT_EQ(view.events, (std::vector<std::string>{"dead end", "clock stops"}));
+  // Told, and the clock runs on while the window shows it.
+  EXPECT_EQ(view.events, (std::vector<std::string>{"dead end"}));
   EXPECT_EQ(view.endingRemoval, deadEnd.removal);
   EXPECT_EQ(deadEnd.removal, (MoveRecord{{2, 9}, {17, -9}, {0, 0}}));
-  EXPECT_TRUE(clockRanWhileTold);
+  EXPECT_TRUE(view.clockRunning);
+  EXPECT_TRUE(game.endShowing());
+  game.endShown();
+  EXPECT_EQ(view.events, (std::vector<std::string>{"dead end", "clock stops"}));
+  EXPECT_FALSE(game.endShowing());
   EXPECT_FALSE(view.clockRunning);
   EXPECT_EQ(game.hint().b, kNoBlock);
   EXPECT_FALSE(game.canHint());
@@ -218,6 +222,7 @@ TEST_F(HintTest, DeadEndStopsTheClockAfterItsMessageAndUndoRestartsIt) {
   EXPECT_EQ(undone->removal, deadEnd.removal);
   EXPECT_TRUE(view.clockRunning);
   press(0, 2), press(1, 2);
+  game.endShown();
   ASSERT_FALSE(view.clockRunning);
   const std::optional<RestartOutcome> restarted = game.restart();
   ASSERT_TRUE(restarted.has_value());

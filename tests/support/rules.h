@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,26 @@ inline std::string describe(const Blocks& blocks) {
       out += (r > 0 ? " " : "") + std::to_string(blocks[c][r].code);
   }
   return out + "]";
+}
+
+// A line of removals from blocks to a position where reached holds, depth
+// first, remembering positions that lead nowhere; nothing when none does.
+template <typename Goal>
+std::optional<std::vector<BlockPair>> lineTo(const Blocks& blocks, Goal reached) {
+  std::set<std::string> nowhere;
+  std::vector<BlockPair> line;
+  auto search = [&](auto& self, const Blocks& here) -> bool {
+    if (reached(here)) return true;
+    if (!nowhere.insert(describe(here)).second) return false;
+    for (const BlockPair& pair : removablePairs(here)) {
+      line.push_back(pair);
+      if (self(self, afterRemoval(here, pair.a, pair.b))) return true;
+      line.pop_back();
+    }
+    return false;
+  };
+  if (!search(search, blocks)) return std::nullopt;
+  return line;
 }
 
 // What must hold of every position that play reached from a deal; one line

@@ -14,7 +14,8 @@
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
 #include "windows/menuAccessible.h"
-#include "windows/spokenWords.h"
+#include "windows/toQString.h"
+#include "words/spoken.h"
 
 using namespace polkano;
 
@@ -160,7 +161,8 @@ class MenuAccessibleTest : public QObject {
     for (QAction* top : g.mainWindow.menuBar()->actions())
       for (QAction* item : top->menu()->actions()) {
         if (item->isSeparator()) continue;
-        QCOMPARE(itemOf(item)->text(QAccessible::Name), spokenExpression(item->text()));
+        QCOMPARE(itemOf(item)->text(QAccessible::Name),
+                 toQString(words::spokenExpression(item->text().toStdString())));
         QVERIFY2(!itemOf(item)->text(QAccessible::Name).contains(QLatin1Char('~')), qPrintable(item->text()));
       }
     QAction* squares = g.mainWindow.findChild<QAction*>(QStringLiteral("en_2"));

@@ -6,34 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <string>
-#include <vector>
 
 #include "../core/fakes.h"
 #include "game/random.h"
 #include "rules.h"
 
-namespace {
-
 using namespace polkano;
 using namespace polkano::testing;
-
-// Depth first, remembering positions that lead nowhere.
-bool clear(const Blocks& blocks, std::vector<BlockPair>& line, std::set<std::string>& deadEnds) {
-  if (isCleared(blocks)) return true;
-  const std::string key = describe(blocks);
-  if (deadEnds.count(key)) return false;
-  for (const BlockPair& pair : removablePairs(blocks)) {
-    line.push_back(pair);
-    if (clear(afterRemoval(blocks, pair.a, pair.b), line, deadEnds)) return true;
-    line.pop_back();
-  }
-  deadEnds.insert(key);
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc < 2) return 2;
@@ -45,9 +24,8 @@ int main(int argc, char* argv[]) {
   FakeView view;
   Game game(values, random, clock, view);
   game.dealNewGame();
-  std::vector<BlockPair> line;
-  std::set<std::string> deadEnds;
-  if (!clear(blocksOf(game), line, deadEnds)) return 1;
-  for (const BlockPair& pair : line) std::printf("%d %d\n", pair.a, pair.b);
+  const auto line = lineTo(blocksOf(game), isCleared);
+  if (!line) return 1;
+  for (const BlockPair& pair : *line) std::printf("%d %d\n", pair.a, pair.b);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace polkano {
+namespace polkano::words {
 
 struct HoursMinutesSeconds {
   int hours;
@@ -15,6 +15,9 @@ struct HoursMinutesSeconds {
 HoursMinutesSeconds splitSeconds(int32_t t);
 
 // "h:mm:ss": hours without a leading zero, 65 -> "0:01:05".
-std::u32string timeText(int32_t t);
+std::string timeText(int32_t t);
 
-}  // namespace polkano
+// The clock button's caption: "Time: 0:01:05".
+std::string clockText(int32_t t);
+
+}  // namespace polkano::words

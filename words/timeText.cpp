@@ -1,8 +1,8 @@
-#include "windows/timeText.h"
+#include "words/timeText.h"
 
 #include <cstdlib>
 
-namespace polkano {
+namespace polkano::words {
 
 HoursMinutesSeconds splitSeconds(int32_t t) {
   const int32_t totalMinutes = t / 60;
@@ -11,24 +11,26 @@ HoursMinutesSeconds splitSeconds(int32_t t) {
 }
 
 namespace {
-void appendNumber(std::u32string& out, int value, int minDigits) {
-  std::string digits = std::to_string(std::abs(value));
-  while (static_cast<int>(digits.size()) < minDigits) digits.insert(digits.begin(), '0');
-  for (char ch : digits) out.push_back(static_cast<char32_t>(ch));
+void appendNumber(std::string& out, int value, size_t minDigits) {
+  const std::string digits = std::to_string(std::abs(value));
+  if (digits.size() < minDigits) out.append(minDigits - digits.size(), '0');
+  out += digits;
 }
 }  // namespace
 
-std::u32string timeText(int32_t t) {
-  std::u32string out;
+std::string timeText(int32_t t) {
+  std::string out;
   // Negative times never come from the game's own clock; show them readably.
-  if (t < 0) out.push_back(U'-');
+  if (t < 0) out += '-';
   const HoursMinutesSeconds hms = splitSeconds(t);
   appendNumber(out, hms.hours, 1);
-  out.push_back(U':');
+  out += ':';
   appendNumber(out, hms.minutes, 2);
-  out.push_back(U':');
+  out += ':';
   appendNumber(out, hms.seconds, 2);
   return out;
 }
 
-}  // namespace polkano
+std::string clockText(int32_t t) { return "Time: " + timeText(t); }
+
+}  // namespace polkano::words

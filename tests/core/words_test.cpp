@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "game/pairs.h"
+#include "words/listWords.h"
+#include "words/notes.h"
+#include "words/spoken.h"
+#include "words/timeText.h"
+#include "words/utf8.h"
+
+namespace polkano {
+namespace {
+
+using words::utf8;
+
+// Captions exactly as the blocks show them, sign slot and padding included.
+TEST(SpokenWords, ExpressionsAsTheyAreReadAloud) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" 3a(x+y)\u3000", "3a かっこ x プラス y かっことじ"},
+      {"-5a(x-y)\u3000", "マイナス 5a かっこ x マイナス y かっことじ"},
+      {" a(x-y)\u3000", "a かっこ x マイナス y かっことじ"},  // coefficient 1
+      {"-2ax+2ay", "マイナス 2a x プラス 2a y"},
+      {"-ax+ay", "マイナス a x プラス a y"},
+      {"(x+3)(x-5)\u3000", "かっこ x プラス 3 かっことじ かっこ x マイナス 5 かっことじ"},
+      {"x~-2x-15", "x 2乗 マイナス 2x マイナス 15"},
+      {"x~+x-2", "x 2乗 プラス x マイナス 2"},  // an x term without a number
+      {"x~+11x+30", "x 2乗 プラス 11x プラス 30"},
+      {"(x-3)~\u3000", "かっこ x マイナス 3 かっことじ 2乗"},
+      {"x~+2x+1", "x 2乗 プラス 2x プラス 1"},
+      {"(x-15)(x+15)\u3000", "かっこ x マイナス 15 かっことじ かっこ x プラス 15 かっことじ"},
+      {"x~-225", "x 2乗 マイナス 225"},
+      // The forms and menu items, read the same way.
+      {"すべて", "すべて"},
+      {"(a+b)~(a-b)~", "かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗"},
+      {"１つ前", "１つ前"},
+      {"サーチ", "サーチ"},
+      {" 17", "17"},  // a numbered button before the deal
+      {"a：b", "a ： b"},  // a full-width sign is a word of its own
+      {"", ""},
+  };
+  for (const auto& [shown, spoken] : cases) EXPECT_EQ(words::spokenExpression(shown), spoken) << shown;
+}
+
+// No sign of any text a deal can make reaches the speech as a sign.
+TEST(SpokenWords, EveryDealtTextIsSpokenInWords) {
+  const std::regex signs("[~()+\\-]|\\s|\u3000|  ");
+  for (int form = 0; form <= 3; ++form)
+    for (int a = -9; a <= 9; ++a)
+      for (int b = -15; b <= 15; ++b)
+        for (int c : {-9, -1, 1, 2, 9}) {
+          if (a == 0 || b == 0 || c == b || c == -b) continue;
+          const PairTexts t = pairTexts(form, a, b, c);
+          for (const Text& text : {t.factored, t.expanded}) {
+            const std::string spoken = words::spokenExpression(utf8(text));
+            ASSERT_FALSE(spoken.empty() || spoken.front() == ' ' || spoken.back() == ' ')
+                << utf8(text) << " -> " << spoken;
+            std::string joined = spoken;
+            std::erase(joined, ' ');
+            ASSERT_FALSE(std::regex_search(joined, signs) || spoken.find("  ") != std::string::npos)
+                << utf8(text) << " -> " << spoken;
+          }
+        }
+}
+
+// The clock's and the lists' "h:mm:ss": hours without a leading zero.
+TEST(SpokenWords, TimesAsShownAndAsSpoken) {
+  const struct {
+    int32_t seconds;
+    const char* shown;
+    const char* spoken;
+  } cases[] = {
+      {0, "0:00:00", "0秒"},          {42, "0:00:42", "42秒"},
+      {65, "0:01:05", "1分5秒"},      {754, "0:12:34", "12分34秒"},
+      {3599, "0:59:59", "59分59秒"},  {3600, "1:00:00", "1時間0分0秒"},
+      {3665, "1:01:05", "1時間1分5秒"}, {32767, "9:06:07", "9時間6分7秒"},
+      {36000, "10:00:00", "10時間0分0秒"}, {40000, "11:06:40", "11時間6分40秒"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(words::timeText(c.seconds), c.shown);
+    EXPECT_EQ(words::spokenTime(c.seconds), c.spoken);
+  }
+  EXPECT_EQ(words::timeText(-65), "-0:01:05");  // never the game's own; still readable
+  EXPECT_EQ(words::clockText(65), "Time: 0:01:05");
+  const words::HoursMinutesSeconds hms = words::splitSeconds(3725);
+  EXPECT_EQ(std::tie(hms.hours, hms.minutes, hms.seconds), std::make_tuple(1, 2, 5));
+}
+
+TEST(SpokenWords, PlacesAndBlocks) {
+  EXPECT_EQ(words::placeWords(0, 2), "1列目 3段目");
+  EXPECT_EQ(words::placeWordsOfBlock(59), "4列目 15段目");
+  EXPECT_EQ(words::placeWordsOfBlock(15), "2列目 1段目");
+  EXPECT_EQ(words::blockName(16, "x~-1", BlockSide::Expanded, false, false),
+            "2列目 2段目 x 2乗 マイナス 1 展開後");
+  EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
+            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 展開前 選択中 サーチ");
+  EXPECT_EQ(words::menuNamedWords("レベル"), "レベル メニュー");
+  EXPECT_EQ(words::numberCaption(7), " 7");
+}
+
+TEST(SpokenWords, TheHelpTellsTheKeysAfterItsOwnWords) {
+  const std::string plain = words::helpKeyboardWords();
+  EXPECT_NE(plain.find("「~」は2乗のしるしです。"), std::string::npos);
+  EXPECT_EQ(words::helpKeyboardWords({}), plain + "メニューのキー：Alt でメニュー。");
+  EXPECT_EQ(words::helpKeyboardWords({{"開始", "Ctrl+N"}, {"説明", "F1"}}),
+            plain + "メニューのキー：Alt でメニュー、開始 Ctrl+N、説明 F1。");
+}
+
+// Each command's note, whole: the window tests hear them only in parts.
+TEST(Notes, EveryCommandSaysWhatItDid) {
+  const MoveRecord removal{{2, 9}, {17, -9}, {0, 0}};
+  const struct {
+    std::string note;
+    const char* expected;
+  } cases[] = {
+      {words::dealNote(4, 4, 60), "新しいゲームを配りました。上級 すべて。残り 60 個。"},
+      {words::dealNote(2, 2, 28),
+       "新しいゲームを配りました。初級 かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗。残り 28 個。"},
+      {words::pickNote(), "選択しました。"},
+      {words::dropNote(), "選択を取り消しました。"},
+      {words::refusalNote(16), "2列目 2段目 とは消せません。選択を取り消しました。"},
+      {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0),
+       "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。"},
+      {words::removalNote(removal, 10, "", AfterRemoval::DeadEnd, 65),
+       "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。消せる組はもうありません。時計は 1分5秒 で止まりました。"},
+      {words::removalNote(removal, 0, "「ab」で記録しました。", AfterRemoval::Won, 65),
+       "1列目 3段目 と 2列目 3段目 を消しました。残り 0 個。「ab」で記録しました。"},
+      {words::hintNote(HintOutcome::Shown, {0, 15}), "サーチ：1列目 1段目 と 2列目 1段目。"},
+      {words::hintNote(HintOutcome::NoneLeft, {0, kNoBlock}), "サーチ：消せる組はもうありません。"},
+      {words::hintNote(HintOutcome::NotKnownYet, {0, kNoBlock}), "サーチ：組をひとつ消すと使えます。"},
+      {words::undoNote({removal, false}, 12),
+       "１つ前に戻しました。1列目 3段目 と 2列目 3段目 が戻りました。残り 12 個。"},
+      {words::undoNote({removal, true}, 12),
+       "１つ前に戻しました。1列目 3段目 と 2列目 3段目 が戻りました。残り 12 個。時計がまた動き出しました。"},
+      {words::restartNote({false}, 12), "再開しました。はじめの並びです。残り 12 個。"},
+      {words::restartNote({true}, 12),
+       "再開しました。はじめの並びです。残り 12 個。時計がまた動き出しました。"},
+      {words::undoRefusedNote(), "１つ前：戻せるブロックはありません。"},
+      {words::restartRefusedNote(), "再開：消したブロックはありません。"},
+      {words::edgeNote(0, 1), "上の端です。"},
+      {words::edgeNote(0, -1), "下の端です。"},
+      {words::edgeNote(-1, 0), "左の端です。"},
+      {words::edgeNote(1, 0), "右の端です。"},
+      {words::winOkWords(removal, 0, 3605),
+       "1列目 3段目 と 2列目 3段目 を消しました。残り 0 個。時間は 1時間0分5秒 です。"},
+      {words::deadEndOkWords(removal, 10), "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.note, c.expected);
+  EXPECT_EQ(words::winMessage().text + words::winMessage().title, "おめでとういい");
+  EXPECT_EQ(words::deadEndMessage().text + words::deadEndMessage().title, "もうできませんダメ");
+}
+
+TEST(ListWords, TheListReadARowAtATime) {
+  // A name padded by the file, one without a name, free places; own times.
+  const std::vector<words::ListRow> topFive = {
+      {"たろう    ", 65}, {"\u3000 ", 70}, {"", 32767}, {"", 32767}, {"", 32767}};
+  const std::string reading = words::listReading(3, 1, topFive, {65, 32767, 32767}, 65, 32767);
+  EXPECT_EQ(reading,
+            "今回の記録 1分5秒。中級 かっこ x プラス a かっことじ かっこ x プラス b かっことじ の成績一覧："
+            "1位 たろう 1分5秒 2位 1分10秒 3位 なし 4位 なし 5位 なし。"
+            "あなたの記録：1位 1分5秒 2位 なし 3位 なし。");
+  // Opened to look: no game of this time.
+  EXPECT_EQ(words::listReading(2, 4, {{"", 32767}}, {32767}, 0, 32767),
+            "初級 すべて の成績一覧：1位 なし。あなたの記録：1位 なし。");
+  EXPECT_EQ(words::nameBoxWords("R"),
+            "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。R");
+  EXPECT_EQ(words::backButtonWords(true, "R"), "名前を残して閉じます。");
+  EXPECT_EQ(words::backButtonWords(false, "R"), "R");
+  EXPECT_EQ(words::listPrompt(3), " 3番です。名前を入力して下さい。");
+  EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました。");
+  EXPECT_EQ(words::savedNote(" a b?    "), "「 a b?」で記録しました。");
+}
+
+TEST(ListWords, WhereTheRecordsGoWhenTheFileBesideTheProgramIsNotUsed) {
+  EXPECT_EQ(words::linkNotFollowedWarning("70518.rnk", "/home/a/70518.rnk"),
+            "プログラムのフォルダーにある 70518.rnk は、たどってよいリンクではないため、"
+            "成績ファイルとして使いません。記録は次のファイルに保存されます。\n/home/a/70518.rnk");
+  EXPECT_EQ(words::notAFileWarning("70518.rnk", ""),
+            "プログラムのフォルダーにある 70518.rnk は、ふつうのファイルではないため、"
+            "成績ファイルとして使えません。記録は保存されません。");
+  EXPECT_EQ(words::sharedUnusableWarning("/var/games/polkano/70518.rnk", ""),
+            "共有の成績ファイル /var/games/polkano/70518.rnk を使えません。記録は保存されません。");
+  EXPECT_EQ(words::sharedReadOnlyWarning(),
+            "記録を保存するには、グループ games に入っている必要があります。");
+}
+
+TEST(Utf8, CodePointsRoundTripAndBadBytesReadAsReplacement) {
+  const Text text = U"a\u00e9\u3000\u6f22\U0001F600";
+  EXPECT_EQ(words::codePoints(utf8(text)), text);
+  EXPECT_EQ(utf8(text), "a\xC3\xA9\xE3\x80\x80\xE6\xBC\xA2\xF0\x9F\x98\x80");
+  const std::pair<std::string, Text> bad[] = {
+      {"\xFF" "a", U"\uFFFDa"},          // no lead byte
+      {"\xE3\x80", U"\uFFFD\uFFFD"},     // cut short
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},     // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xE3" "a", U"\uFFFDa"},          // a lead byte without its tail
+  };
+  for (const auto& [bytes, read] : bad) EXPECT_EQ(words::codePoints(bytes), read);
+}
+
+}  // namespace
+}  // namespace polkano

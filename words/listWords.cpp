@@ -1,0 +1,128 @@
+#include "words/listWords.h"
+
+#include "catalogue/levels.h"
+#include "words/spoken.h"
+#include "words/utf8.h"
+
+namespace polkano::words {
+
+namespace {
+
+// The blanks a name may be padded with or start with, which are not read.
+bool isBlank(char32_t c) {
+  return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::string trimmed(std::string_view name) {
+  const Text t = codePoints(name);
+  size_t first = 0, last = t.size();
+  while (first < last && isBlank(t[first])) ++first;
+  while (last > first && isBlank(t[last - 1])) --last;
+  return utf8(t.substr(first, last - first));
+}
+
+std::string rank(int i) { return std::to_string(i + 1) + "位"; }
+
+std::string besideTheProgram(std::string_view fileName) {
+  return "プログラムのフォルダーにある " + std::string(fileName) + " は";
+}
+
+std::string keptElsewhere(std::string_view keptIn) {
+  if (keptIn.empty()) return "記録は保存されません。";
+  return "記録は次のファイルに保存されます。\n" + std::string(keptIn);
+}
+
+}  // namespace
+
+std::string listPrompt(int rank) {
+  return " " + std::to_string(rank) + "番です。名前を入力して下さい。";
+}
+
+// Rows are parted by blanks: a comma would be read out as its name.
+std::string listReading(int level, int exprForm, const std::vector<ListRow>& topFive,
+                        const std::vector<int16_t>& ownBest, int16_t thisTime, int16_t freeTime) {
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < topFive.size(); ++i) {
+    const std::string name = trimmed(topFive[i].name);
+    const int r = static_cast<int>(i);
+    if (name.empty() && topFive[i].time == freeTime) {
+      rows.push_back(rank(r) + " なし");
+      continue;
+    }
+    // A row without a name reads its rank and time.
+    rows.push_back(rank(r) + (name.empty() ? "" : " " + name) + " " + spokenTime(topFive[i].time));
+  }
+  std::vector<std::string> own;
+  for (size_t i = 0; i < ownBest.size(); ++i) {
+    const int r = static_cast<int>(i);
+    own.push_back(rank(r) + " " + (ownBest[i] == freeTime ? "なし" : spokenTime(ownBest[i])));
+  }
+  // Opened to look, there is no game of this time to speak of.
+  const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) + "。" : "";
+  return thisGame + utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))) +
+         " の成績一覧：" + join(rows, " ") + "。あなたの記録：" + join(own, " ") + "。";
+}
+
+// The file keeps 10 bytes of a name in code page 932.
+std::string nameBoxWords(std::string_view reading) {
+  return "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。" +
+         std::string(reading);
+}
+
+std::string backButtonWords(bool asksName, std::string_view reading) {
+  return asksName ? "名前を残して閉じます。" : std::string(reading);
+}
+
+std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
+
+std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn) {
+  return besideTheProgram(fileName) +
+         "、たどってよいリンクではないため、成績ファイルとして使いません。" + keptElsewhere(keptIn);
+}
+
+std::string notAFileWarning(std::string_view fileName, std::string_view keptIn) {
+  return besideTheProgram(fileName) + "、ふつうのファイルではないため、成績ファイルとして使えません。" +
+         keptElsewhere(keptIn);
+}
+
+std::string otherNamesWarning() {
+  return "成績ファイルにはほかの名前（ハードリンク）がついているため、"
+         "一覧を表示するだけで、記録は保存されません。";
+}
+
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn) {
+  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + keptElsewhere(keptIn);
+}
+
+std::string sharedReadOnlyWarning() {
+  return "記録を保存するには、グループ games に入っている必要があります。";
+}
+
+std::string notOpenWarning() { return "成績ファイルを開けません。記録は保存されません。"; }
+
+std::string readOnlyWarning() { return "成績ファイルに書き込めないため、今回の記録は保存されません。"; }
+
+std::string notInTopFiveWarning() {
+  return "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
+         "名前と時間は記録されていません。";
+}
+
+std::string saveFailedWarning() { return "成績を保存できませんでした。名前と時間は記録されていません。"; }
+
+std::string clearFailedWarning() { return "成績一覧を消去できませんでした。"; }
+
+Message clearQuestion() { return {"成績一覧の名前と時間を消去しますか？", "確認"}; }
+
+std::string savedNote(std::string_view keptName) {
+  while (!keptName.empty() && keptName.back() == ' ') keptName.remove_suffix(1);  // the field's padding
+  if (keptName.empty()) return "名前なしで記録しました。";
+  return "「" + std::string(keptName) + "」で記録しました。";
+}
+
+std::string clearedNote() {
+  return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
+}
+
+}  // namespace polkano::words

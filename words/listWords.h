@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "words/notes.h"
+
+namespace polkano::words {
+
+// The texts of the score list beyond its fixed captions.
+
+// The name box's prompt, which also names the box: " 3番です。名前を入力して下さい。"
+std::string listPrompt(int rank);
+
+// A row of the top five as the list shows it; a free place has no name and
+// the free time.
+struct ListRow {
+  std::string name;  // as the file keeps it, padded with blanks
+  int16_t time = 0;
+};
+
+// The whole list, a row at a time, for the control that has the focus on
+// opening (its labels stand in columns that a screen reader reads out of
+// order): this game's time (when there is one, thisTime > 0), the level and
+// form, the top five and the player's own best times (free ones as
+// freeTime).
+std::string listReading(int level, int exprForm, const std::vector<ListRow>& topFive,
+                        const std::vector<int16_t>& ownBest, int16_t thisTime, int16_t freeTime);
+
+// The name box's description (what a name keeps) and the back button's
+// when a name is asked, each before or instead of the reading.
+std::string nameBoxWords(std::string_view reading);
+std::string backButtonWords(bool asksName, std::string_view reading);
+std::string clearButtonWords();
+
+// The messages of the list, in boxes titled with the list's caption.
+// The file beside the program is not used (fileName: its name); where the
+// records go instead: a file (its path as the system writes it) or nowhere
+// (an empty path).
+std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn);
+std::string notAFileWarning(std::string_view fileName, std::string_view keptIn);
+std::string otherNamesWarning();
+// The class's shared file (at sharedPath) cannot be used; where the records go instead.
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn);
+// The shared file may only be read: saving needs the group games.
+std::string sharedReadOnlyWarning();
+std::string notOpenWarning();
+std::string readOnlyWarning();
+std::string notInTopFiveWarning();
+std::string saveFailedWarning();
+std::string clearFailedWarning();
+// The question before the records are cleared.
+Message clearQuestion();
+
+// What the list did as it closes: a name kept (as the file keeps it; its
+// padding is not read), the records cleared.
+std::string savedNote(std::string_view keptName);
+std::string clearedNote();
+
+}  // namespace polkano::words

@@ -1,0 +1,99 @@
+#include "words/spoken.h"
+
+#include "words/timeText.h"
+#include "words/utf8.h"
+
+namespace polkano::words {
+
+namespace {
+
+bool isVariable(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+// Letters and digits form terms; everything else is a sign or a blank. The
+// captions hold ASCII, kana, kanji and full-width forms: beyond ASCII only
+// the blanks and punctuation of those blocks are no letters.
+bool isLetterOrNumber(char32_t c) {
+  if (c < 0x80) return isVariable(c) || (c >= U'0' && c <= U'9');
+  auto in = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+  if (in(0x80, 0xBF) || in(0x2000, 0x206F) || c == 0x30FB) return false;
+  if (in(0x3000, 0x303F)) return in(0x3005, 0x3007);
+  return !(in(0xFF01, 0xFF0F) || in(0xFF1A, 0xFF20) || in(0xFF3B, 0xFF40) || in(0xFF5B, 0xFF65));
+}
+
+}  // namespace
+
+std::string spokenExpression(std::string_view shown) {
+  std::vector<std::string> words;
+  Text term;  // a coefficient with its first letter, or a lone letter
+  auto endTerm = [&] {
+    if (!term.empty()) words.push_back(utf8(term));
+    term.clear();
+  };
+  for (const char32_t c : codePoints(shown)) {
+    if (isLetterOrNumber(c)) {
+      // Variables are single Latin letters; a word such as "すべて" stays whole.
+      if (!term.empty() && isVariable(term.back())) endTerm();
+      term += c;
+      continue;
+    }
+    endTerm();
+    switch (c) {
+      case U'+': words.emplace_back("プラス"); break;
+      case U'-': words.emplace_back("マイナス"); break;
+      case U'(': words.emplace_back("かっこ"); break;
+      case U')': words.emplace_back("かっことじ"); break;
+      case U'~': words.emplace_back("2乗"); break;
+      case U' ':
+      case U'\u3000': break;  // the sign slot and the padding are not read
+      default: words.push_back(utf8(Text(1, c)));
+    }
+  }
+  endTerm();
+  return join(words, " ");
+}
+
+std::string placeWords(int column, int row) {
+  return std::to_string(column + 1) + "列目 " + std::to_string(row + 1) + "段目";
+}
+
+std::string placeWordsOfBlock(int blockIndex) {
+  return placeWords(columnOf(blockIndex), rowOf(blockIndex));
+}
+
+std::string spokenTime(int32_t seconds) {
+  const HoursMinutesSeconds t = splitSeconds(seconds);
+  const std::string s = std::to_string(t.seconds) + "秒";
+  if (t.hours > 0) return std::to_string(t.hours) + "時間" + std::to_string(t.minutes) + "分" + s;
+  if (t.minutes > 0) return std::to_string(t.minutes) + "分" + s;
+  return s;
+}
+
+std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
+                      bool hint) {
+  std::string name = placeWordsOfBlock(blockIndex) + " " + spokenExpression(caption) +
+                     (side == BlockSide::Expanded ? " 展開後" : " 展開前");
+  if (waitingPick) name += " 選択中";
+  if (hint) name += " サーチ";
+  return name;
+}
+
+std::string numberCaption(int n) { return " " + std::to_string(n); }
+
+std::string menuNamedWords(std::string_view menuTitle) {
+  return std::string(menuTitle) + " メニュー";
+}
+
+std::string helpKeyboardWords() {
+  return "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
+         "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
+         "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
+}
+
+// Alt opens the menus; then each item with a key of its own.
+std::string helpKeyboardWords(const std::vector<ItemKey>& keys) {
+  std::vector<std::string> parts = {"Alt でメニュー"};
+  for (const ItemKey& item : keys) parts.push_back(item.caption + " " + item.key);
+  return helpKeyboardWords() + "メニューのキー：" + join(parts, "、") + "。";
+}
+
+}  // namespace polkano::words

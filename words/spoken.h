@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/gameView.h"
+
+namespace polkano::words {
+
+// What a screen reader is given to say where the screen shows signs: an
+// expression as it is read aloud, a block's place and a time in words.
+
+// "x~-2x-15" -> "x 2乗 マイナス 2x マイナス 15". The sign slot and the
+// ideographic blank that pad a caption are dropped; "~" is the square; a
+// letter that follows a letter is a factor of its own ("3ax" -> "3a x").
+// Menu items and the form are read the same way ("すべて" stays whole).
+std::string spokenExpression(std::string_view shown);
+
+// Column 0, row 2 -> "1列目 3段目" (rows count from the bottom).
+std::string placeWords(int column, int row);
+std::string placeWordsOfBlock(int blockIndex);
+
+// 65 -> "1分5秒"; hours only when there are any: 3605 -> "1時間0分5秒".
+std::string spokenTime(int32_t seconds);
+
+// A block in one utterance, in place of its caption: where it stands, the
+// expression in words, its side and its marks, parted by blanks (a comma
+// would be read out as a word of its own).
+std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
+                      bool hint);
+
+// A numbered caption: " 17" (a block before the first deal, a rank of the list).
+std::string numberCaption(int n);
+
+// The item a menu of the bar opens on, when the bar has just moved there,
+// names the menu: "レベル メニュー".
+std::string menuNamedWords(std::string_view menuTitle);
+
+// A menu item with its own key, as the help tells it.
+struct ItemKey {
+  std::string caption;  // "開始"
+  std::string key;      // "Ctrl+N", as the desktop names it
+};
+
+// The help's words for the ear: how the game is played by keyboard and
+// heard, what "~" means, then (when given) the keys of the menus.
+std::string helpKeyboardWords();
+std::string helpKeyboardWords(const std::vector<ItemKey>& keys);
+
+}  // namespace polkano::words
