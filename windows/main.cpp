@@ -7,6 +7,7 @@
 #include "game/random.h"
 #include "catalogue/runValues.h"
 #include "windows/fonts.h"
+#include "windows/loadPlaces.h"
 #include "windows/mainWindow.h"
 #include "windows/qtTranslations.h"
 #include "windows/screenReader.h"
@@ -17,7 +18,9 @@ int main(int argc, char* argv[]) {
   static int qtArgc = 1;
   static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("polkano"), nullptr};
   polkano::ScreenReader::prepareAccessibility();
+  polkano::restrictLibrarySearch();
   QApplication app(qtArgc, qtArgv);
+  polkano::restrictPluginPlaces();
   QApplication::setApplicationName(QStringLiteral("polkano"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.polkano.Polkano"));
   QIcon icon;

@@ -26,12 +26,12 @@ std::string trimmed(std::string_view name) {
 std::string rank(int i) { return std::to_string(i + 1) + "位"; }
 
 std::string besideTheProgram(std::string_view fileName) {
-  return "プログラムのフォルダーにある " + std::string(fileName) + " は";
+  return "プログラムのフォルダーの " + std::string(fileName) + " ";
 }
 
-std::string keptElsewhere(std::string_view keptIn) {
-  if (keptIn.empty()) return "記録は保存されません。";
-  return "記録は次のファイルに保存されます。\n" + std::string(keptIn);
+std::string shownInstead(std::string_view shownIn) {
+  if (shownIn.empty()) return "記録は表示も保存もできません。";
+  return "代わりに " + std::string(shownIn) + " の記録を表示します。";
 }
 
 }  // namespace
@@ -77,14 +77,25 @@ std::string backButtonWords(bool asksName, std::string_view reading) {
 
 std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
 
-std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn) {
-  return besideTheProgram(fileName) +
-         "、たどってよいリンクではないため、成績ファイルとして使いません。" + keptElsewhere(keptIn);
+std::string linkNotFollowedWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "は、たどってよいリンクではないため使いません。" +
+         shownInstead(shownIn);
 }
 
-std::string notAFileWarning(std::string_view fileName, std::string_view keptIn) {
-  return besideTheProgram(fileName) + "、ふつうのファイルではないため、成績ファイルとして使えません。" +
-         keptElsewhere(keptIn);
+std::string notAFileWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "は、ふつうのファイルではないため使えません。" +
+         shownInstead(shownIn);
+}
+
+std::string noneBesideWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "がなく、作ることもできません。" + shownInstead(shownIn);
+}
+
+std::string busyWarning(std::string_view fileName, std::string_view sharedPath,
+                        std::string_view shownIn) {
+  const std::string file = sharedPath.empty() ? besideTheProgram(fileName)
+                                              : "共有の成績ファイル " + std::string(sharedPath) + " ";
+  return file + "は、ほかのプログラムが使用中のため開けません。" + shownInstead(shownIn);
 }
 
 std::string otherNamesWarning() {
@@ -92,8 +103,8 @@ std::string otherNamesWarning() {
          "一覧を表示するだけで、記録は保存されません。";
 }
 
-std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn) {
-  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + keptElsewhere(keptIn);
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view shownIn) {
+  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + shownInstead(shownIn);
 }
 
 std::string sharedReadOnlyWarning() {
@@ -107,6 +118,10 @@ std::string readOnlyWarning() { return "成績ファイルに書き込めない�
 std::string notInTopFiveWarning() {
   return "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
          "名前と時間は記録されていません。";
+}
+
+std::string rankChangedWarning(int rank) {
+  return "ほかの記録が先に保存されたため、今回の記録は" + std::to_string(rank) + "番になりました。";
 }
 
 std::string saveFailedWarning() { return "成績を保存できませんでした。名前と時間は記録されていません。"; }
