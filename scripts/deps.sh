@@ -16,16 +16,18 @@ case "${1:-}" in
   # the validators of the launcher entry and the metadata run when present.
   # lintian checks the Debian package the test command builds, dpkg-dev
   # builds it, and the installed game's window is looked at under Xvfb; a
-  # second Japanese face shows that the texts fit in a face other than the design's.
+  # second Japanese face shows that the texts fit in a face other than the design's,
+  # and a Latin face alone stands for a system with no Japanese face.
   test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb x11-utils
-                         fonts-vlgothic)
+                         fonts-vlgothic fonts-dejavu-core)
         optional=(appstream desktop-file-utils) ;;
   # The Debian package: Debian's build flags and its shared-library dependencies.
   package) shift; required=("${build[@]}" dpkg-dev) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
   fuzz) shift; required=(cmake clang libclang-rt-dev libicu-dev qt6-base-dev) ;;
-  # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
-  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
+  # The Windows build: MinGW-w64, the source of Qt and its notices, the zip and
+  # wine to test.
+  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build python3
                             dpkg-dev xz-utils zip wine64) ;;
   # The core as WebAssembly: Debian's emscripten (with its LLVM, binaryen and
   # node), GoogleTest's sources to build for it, and a native build (with

@@ -49,11 +49,10 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
   setWindowTitle(toQString(kDesign.caption));
   // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
-  scale_ = scaleToFit(QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height()));
-  scale_.scaleDefaultFont(this);  // the menu bar's
+  designSize_ = QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height());
+  scale_ = scaleToFit(designSize_);
   buildControls();
-  // A fixed window: the blocks are laid out in pixels.
-  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height) + menuBar()->sizeHint().height());
+  layOut();
   move(scale_.px(kDesign.screenPlace->left), scale_.px(kDesign.screenPlace->top));
   if (!scale_.isDesignSize()) moveInsideScreen(this);
 
@@ -65,16 +64,47 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
 
 MainWindow::~MainWindow() = default;
 
+// Each control's design again at the scale; the refit to the real frame
+// comes before any deal, so no block shows a mark to keep.
+void MainWindow::layOut() {
+  scale_.scaleDefaultFont(this);  // the menu bar's
+  centralWidget()->setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
+  for (const Placed& placed : places_) applyDesign(placed.control, *placed.design, scale_, placed.element);
+  for (QPushButton* button : {startButton_, formButton_, clockButton_, quitButton_})
+    fitCaption(button, scale_.font(kButtonPoints).pointSizeF());
+  // A fixed window: the blocks are laid out in pixels.
+  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height) + menuBar()->sizeHint().height());
+}
+
+// The window manager tells the frame only once it has framed the window;
+// until then the fit took a usual frame.
+bool MainWindow::event(QEvent* event) {
+  if (!frameFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+    QTimer::singleShot(0, this, &MainWindow::fitRealFrame);
+  return QMainWindow::event(event);
+}
+
+void MainWindow::fitRealFrame() {
+  if (frameFitted_ || !isVisible() || frameGeometry() == geometry()) return;
+  frameFitted_ = true;
+  const WindowScale fitted = scaleToFit(designSize_, this);
+  if (fitted.factor() < scale_.factor()) {
+    scale_ = fitted;
+    layOut();
+  }
+  keepFrameInsideScreen(this);
+}
+
 void MainWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
   paintBackground(client, kDesign);
   setCentralWidget(client);
 
   auto makeButton = [&](std::string_view name) {
-    QPushButton* button = polkano::makeButton(layout::control(kDesign, name), scale_, client);
-    fitCaption(button, button->font().pointSizeF());
+    const layout::Control& design = layout::control(kDesign, name);
+    QPushButton* button = polkano::makeButton(design, scale_, client);
+    places_.push_back({button, &design, 0});
     return button;
   };
   startButton_ = makeButton("Command1");
@@ -94,7 +124,7 @@ void MainWindow::buildControls() {
   const layout::Control& blockDesign = layout::control(kDesign, "suu");
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
-    applyDesign(button, blockDesign, scale_, index);
+    places_.push_back({button, &blockDesign, index});
     button->setText(toQString(words::numberCaption(index)));
     connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
       if (!blockedByModal(this)) pickBlock(picked, by);
@@ -299,6 +329,10 @@ void MainWindow::pickBlock(int index, PressedBy by) {
       const std::string note = words::removalNote(press.removal, game_.blocksLeft(), listNote_,
                                                   press.then, game_.elapsedSeconds());
       listNote_.clear();
+      // The styles draw the focus mark only once the keyboard has moved the
+      // focus in the window; on an unmarked start button a Space would deal
+      // a new game unseen.
+      setAttribute(Qt::WA_KeyboardFocusChange);
       announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_,
                            toQString(note));
       return;
