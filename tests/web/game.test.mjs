@@ -389,6 +389,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       assert.match(await page.textContent("#Form3-kept"), /クラス/);
       for (const button of ["#Form3-Command2", "#Form3-export", "#Form3-import"])
         assert.ok(!(await page.locator(button).isVisible()), `${button} is not offered`);
+      assert.deepEqual(await seriousFaults(page), [], "the class's list");
       await page.keyboard.press("Escape");
       await list.waitFor({ state: "hidden" });
       assert.equal(await keptBytes(page), null, "nothing of the class's file is kept");
@@ -469,6 +470,7 @@ describe("the page", { timeout: 60000 }, () => {
       assert.ok(own.x + own.width <= width + 0.5 && own.y + own.height <= height + 0.5, "in view");
       assert.equal(own.x >= main.x + main.width - 0.5, beside, `at ${width} x ${height}`);
       if (!beside) await page.screenshot({ path: path.join(shots, `help-${width}x${height}.png`) });
+      if (!beside) assert.deepEqual(await seriousFaults(page), [], "the help");
       assert.equal(await page.evaluate(() => document.activeElement?.id), "Form2-Command1");
       await page.keyboard.press("Escape");
       assert.ok(!(await help.isVisible()), "Esc closes it");
