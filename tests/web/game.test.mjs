@@ -426,8 +426,9 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
 });
 
 describe("the page", { timeout: 60000 }, () => {
-  // The viewport sizes looked at: the design's screen, an iPad upright and across.
-  for (const [width, height] of [[1024, 768], [810, 1080], [1080, 810]]) {
+  // The viewport sizes looked at: the design's screen, an iPad upright and
+  // across, a Chromebook, a phone (too small for blocks a finger wide).
+  for (const [width, height] of [[1024, 768], [810, 1080], [1080, 810], [1366, 768], [375, 667]]) {
     test(`at ${width} x ${height} the window scales as one and fits, blocks a finger wide`, async () => {
       const { context, page } = await openGame(browser, server.url, {
         seed, viewport: { width, height }, hasTouch: width !== 1024,
@@ -449,7 +450,9 @@ describe("the page", { timeout: 60000 }, () => {
         const block = await box(`#suu${index}`);
         near(block.x - window.x, (8 + 130 * column) * u, `block ${index} left`);
         near(block.y + block.height - (window.y + window.height), -(557 - 545 + 33 * row) * u, `block ${index} bottom`);
-        assert.ok(block.width >= 44 && block.height >= 44, `block ${index} is ${block.width} x ${block.height}`);
+        // A block is 33 design pixels high in a window of 535 x 575 with its menu bar.
+        const roomy = Math.min(width / 535, height / 575) * 33 >= 44;
+        if (roomy) assert.ok(block.width >= 44 && block.height >= 44, `block ${index} is ${block.width} x ${block.height}`);
       }
       await page.screenshot({ path: path.join(shots, `main-${width}x${height}.png`) });
       await context.close();
