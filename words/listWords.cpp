@@ -37,7 +37,7 @@ std::string shownInstead(std::string_view shownIn) {
 }  // namespace
 
 std::string listPrompt(int rank) {
-  return " " + std::to_string(rank) + "番です。名前を入力して下さい。";
+  return std::string(1, ' ').append(std::to_string(rank)).append("番です。名前を入力して下さい。");
 }
 
 // Rows are parted by blanks: a comma would be read out as its name.

@@ -77,7 +77,9 @@ std::string blockName(int blockIndex, std::string_view caption, BlockSide side, 
   return name;
 }
 
-std::string numberCaption(int n) { return " " + std::to_string(n); }
+// Appended rather than "+": GCC 12 warns falsely of overlapping copies when a
+// one-character literal is prepended in optimised code.
+std::string numberCaption(int n) { return std::string(1, ' ').append(std::to_string(n)); }
 
 std::string menuNamedWords(std::string_view menuTitle) {
   return std::string(menuTitle) + " メニュー";
