@@ -400,6 +400,28 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     }
   });
 
+  test("what a screen reader is given: roles, names in words, the pressed pick, the notes", async () => {
+    const { context, page } = await openGame(browser, server.url, { seed });
+    const shadow = await shadowCore(page, seed);
+    const bar = page.getByRole("menubar");
+    assert.deepEqual(await bar.getByRole("menuitem").evaluateAll((items) => items.map((i) => i.textContent)),
+      ["スタート", "レベル", "式の形", "ヘルプ"]);
+    assert.match(await page.getByRole("button", { name: /^スタート/ }).getAttribute("id"), /^Command1$/,
+      "the start button's name begins with スタート");
+    await page.click("#Command1");
+    await shadow.call("_web_deal", 0);
+    const pair = await shadow.call("_web_search_pair");
+    const a = Math.floor(pair / 64);
+    await page.click(`#suu${a}`);
+    await shadow.call("_web_press", a, 0);
+    const picked = await shadow.state();
+    const block = page.getByRole("button", { name: picked.blocks[a].name, exact: true, pressed: true });
+    assert.equal(await block.count(), 1, "the waiting pick is pressed, named in words");
+    assert.match(picked.blocks[a].name, /^\d列目 \d+段目 /, "its place in the desktop's words");
+    await page.waitForFunction((note) => document.querySelector('[role="status"]').textContent === note, picked.note);
+    await context.close();
+  });
+
   test("the menus: a level by the keyboard deals its rows, a form by the pointer", async () => {
     const { context, page } = await openGame(browser, server.url, { seed });
     const tops = page.locator('[role="menubar"] > * > [role="menuitem"]');
