@@ -67,12 +67,13 @@ async function refusedPartner(shadow, state, a) {
   throw new Error("every block goes with " + a);
 }
 
-// A block's name is its expression in words, as the desktop says it
-// ("x~+2x+1" is heard "x 2乗 プラス 2x プラス 1", "3ax" as "3a x"), so it
-// cannot hold the signs its caption shows: that one finding is the design's.
-// The score list's title stands in the design's red on light green (3.14 : 1).
-const designed = (rule, target) =>
-  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target)) ||
+// A block's name is its expression in words, as the desktop says it, so it
+// cannot hold the signs of a caption with "~" ("x~+2x+1" is heard "x 2乗
+// プラス 2x プラス 1"), nor letters that run together ("3ax" is heard "3a
+// x"); and the score list's title stands in the design's red on light
+// green (3.14 : 1). Those findings are the design's.
+const designed = (rule, target, caption) =>
+  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && /~|[a-z]{2}/.test(caption)) ||
   (rule === "color-contrast" && target === "#Form3-Label1");
 
 async function seriousFaults(page) {
@@ -82,13 +83,16 @@ async function seriousFaults(page) {
     page.evaluate(async () =>
       (await window.axe.run(document, { resultTypes: ["violations"] })).violations
         .filter((v) => v.impact === "serious" || v.impact === "critical")
-        .map((v) => ({ id: v.id, targets: v.nodes.map((n) => n.target.join(" ")) }))),
+        .map((v) => ({
+          id: v.id,
+          targets: v.nodes.map((n) => ({ target: n.target.join(" "), caption: document.querySelector(n.target.join(" "))?.textContent ?? "" })),
+        }))),
     new Promise((_, reject) => (timer = setTimeout(() => reject(new Error("axe ran for 15 s")), 15000))),
   ]).finally(() => clearTimeout(timer));
   return violations
-    .map(({ id, targets }) => ({ id, targets: targets.filter((t) => !designed(id, t)) }))
+    .map(({ id, targets }) => ({ id, targets: targets.filter((t) => !designed(id, t.target, t.caption)) }))
     .filter(({ targets }) => targets.length > 0)
-    .map(({ id, targets }) => `${id}: ${targets.slice(0, 5).join(", ")}`);
+    .map(({ id, targets }) => `${id}: ${targets.slice(0, 5).map((t) => t.target).join(", ")}`);
 }
 
 describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => {
