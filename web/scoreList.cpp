@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_list_state() {
       .field("nameBoxWords", words::nameBoxWords(reading))
       .field("backWords", words::backButtonWords(list.asksName(), reading))
       .field("clearWords", words::clearButtonWords())
-      .field("warning", list.haveRecords ? "" : words::notOpenWarning())
+      .field("warning", list.haveRecords ? list.savedWarning : words::notOpenWarning())
       .field("saveFailed", words::saveFailedWarning())
       .field("clearFailed", words::clearFailedWarning())
       .field("title", layout::scoreList().caption)  // the list titles its boxes with its own caption
@@ -160,7 +160,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_list_state() {
 // bytes, followed by the records' storedLength bytes as the store holds them
 // now): enters the name into what the store holds and leaves the bytes to
 // store in the buffer. 1 when they are to be stored, 0 when nothing is
-// written (no name asked, or the time no longer makes the top five).
+// written (no name asked, or the time no longer makes the top five). The
+// list's warning then tells a save at another rank than the one shown.
 EMSCRIPTEN_KEEPALIVE int web_list_save(int nameLength, int storedLength) {
   Session& s = current();
   if (!s.list || !s.list->asksName()) return 0;
@@ -172,10 +173,14 @@ EMSCRIPTEN_KEEPALIVE int web_list_save(int nameLength, int storedLength) {
   // for byte.
   std::string image = fileImage(given.substr(static_cast<size_t>(nameLength), static_cast<size_t>(storedLength)));
   RecordSlots stored = decodeRecords(image);
-  if (!insertIntoTopFive(stored, list.category, thisTime(list), name)) {
+  const std::optional<int> slot = insertIntoTopFive(stored, list.category, thisTime(list), name);
+  if (!slot) {
     s.note = words::notInTopFiveWarning();
     return 0;
   }
+  // The rank shown was the store's at the opening; another page may have
+  // saved a better time since.
+  if (*slot != *list.entrySlot) s.list->savedWarning = words::rankChangedWarning(*slot % kRanksPerCategory + 1);
   const auto at = static_cast<size_t>(firstSlot(list.category) * kRecordSize);
   const auto length = static_cast<size_t>(kRanksPerCategory * kRecordSize);
   image.replace(at, length, encodeRecords(stored).substr(at, length));

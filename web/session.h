@@ -79,6 +79,7 @@ struct ScoreList {
   bool classList = false;      // the records are a class's file, shown as they are
   RecordSlots records;
   std::optional<int> entrySlot;
+  std::string savedWarning;  // the save went to another rank than the one shown
   bool asksName() const { return entrySlot.has_value() && haveRecords && !classList; }
 };
 

@@ -220,6 +220,10 @@ export class Core {
     this.m._web_list_open(records ? this.give(records) : -1, afterWin ? 1 : 0);
     return this.json(this.m._web_list_state()) as ListState;
   }
+  // What the open list shows now (after a save, its warning of another rank).
+  listState(): ListState {
+    return this.json(this.m._web_list_state()) as ListState;
+  }
   // The list of a class's record file, read-only; null when it is none.
   openClassList(file: Uint8Array): ListState | null {
     if (!this.m._web_list_open_class(this.give(file))) return null;

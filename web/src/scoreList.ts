@@ -145,7 +145,11 @@ export class ScoreListDialog {
       const name = this.nameBox.value;
       let made: Uint8Array | null = null;
       const kept = await changeRecords((stored) => (made = this.core.saveList(name, stored)));
-      if (kept) note = this.core.note();
+      if (kept) {
+        note = this.core.note();
+        const { warning } = this.core.listState();
+        if (warning) await this.warn(warning);
+      }
       // No longer in the top five (another page saved meanwhile), or the store failed.
       else await this.warn(made ? this.state.saveFailed : this.core.note());
     }
