@@ -7,12 +7,13 @@
 // text is found all the same. Each platform has one file that implements
 // this header; the comments here are the contract every one of them keeps.
 
-#include <QByteArray>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace polkano::native {
 
-using Path = QByteArray;
+using Path = std::string;
 
 // The directory that holds the running executable.
 Path executableDirectory();
@@ -126,14 +127,14 @@ class File {
 
   // Reads up to size bytes at offset; the count read (less at the end of the
   // file), or -1 on an error.
-  qint64 readAt(char* data, qint64 size, qint64 offset);
+  int64_t readAt(char* data, int64_t size, int64_t offset);
   // Writes size bytes at offset in one call to the system, going on after a
   // part; returns how many bytes were written before the system refused.
-  qint64 writeAt(const char* data, qint64 size, qint64 offset);
+  int64_t writeAt(const char* data, int64_t size, int64_t offset);
   // Makes the file at least size bytes long (zero bytes), with its space
   // allocated where the file system can, so that a full disk fails here and
   // not halfway through a write.
-  bool reserve(qint64 size);
+  bool reserve(int64_t size);
   // Waits until what was written is on the disk.
   bool sync();
 
@@ -149,7 +150,7 @@ class File {
 
   int handle_ = -1;
   Folder folder_;  // where the name is, held while the file is open
-  QByteArray name_;
+  std::string name_;
   bool writable_ = false;
   bool otherNames_ = false;
   bool created_ = false;

@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -24,7 +23,7 @@ namespace {
 
 bool isDirectory(const Path& path) {
   struct stat status {};
-  return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
@@ -45,7 +44,7 @@ Path runningExecutable() {
     const ssize_t length =
         ::readlink("/proc/self/exe", target.data(), static_cast<size_t>(target.size()));
     if (length < 0) return {};
-    if (length < target.size()) return target.first(length);
+    if (static_cast<size_t>(length) < target.size()) return target.substr(0, length);
     target.resize(target.size() * 2);
   }
 }
@@ -54,10 +53,9 @@ Path runningExecutable() {
 
 Path executableDirectory() {
   const Path target = runningExecutable();
-  // No /proc: the toolkit's own answer, as text.
-  if (target.isEmpty()) return QFile::encodeName(QCoreApplication::applicationDirPath());
-  const qsizetype slash = target.lastIndexOf('/');
-  return slash <= 0 ? Path("/") : target.first(slash);
+  if (target.empty()) return {};  // no /proc: no place the program can be sure of
+  const size_t slash = target.rfind('/');
+  return slash == 0 || slash == Path::npos ? Path("/") : target.substr(0, slash);
 }
 
 Path userDataDirectory() {
@@ -75,18 +73,18 @@ Path userDataDirectory() {
 }
 
 bool makeDirectories(const Path& path) {
-  if (!isAbsolute(path.constData())) return false;
-  for (qsizetype at = path.indexOf('/', 1);; at = path.indexOf('/', at + 1)) {
-    const Path prefix = at < 0 ? path : path.first(at);
-    if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) return false;
-    if (at < 0) break;
+  if (!isAbsolute(path.c_str())) return false;
+  for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const Path prefix = at == Path::npos ? path : path.substr(0, at);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (at == Path::npos) break;
   }
   return isDirectory(path);
 }
 
 Path joinPath(const Path& dir, const char* name) {
-  if (dir.isEmpty()) return {};
-  return dir.endsWith('/') ? dir + name : dir + '/' + name;
+  if (dir.empty()) return {};
+  return dir.back() == '/' ? dir + name : dir + '/' + name;
 }
 
 File::~File() { close(); }
@@ -164,14 +162,15 @@ Step stepFailure(int error) {
 // descriptor. found holds (O_PATH) what the whole path names, itself
 // followed when it is a link; throughLink tells whether any link was.
 Step lookUp(int from, const Path& path, int& linksLeft, Descriptor& found, bool& throughLink) {
-  Descriptor at(path.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+  Descriptor at(!path.empty() && path[0] == '/' ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
                                      : ::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (at.get() < 0) return stepFailure(errno);
-  const QList<QByteArray> names = path.split('/');
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    const QByteArray& name = names[i];
-    if (name.isEmpty() || name == ".") continue;
-    Descriptor next(::openat(at.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const Path name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty() || name == ".") continue;
+    Descriptor next(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (next.get() < 0 || ::fstat(next.get(), &status) != 0) return stepFailure(errno);
     if (S_ISLNK(status.st_mode)) {
@@ -182,8 +181,9 @@ Step lookUp(int from, const Path& path, int& linksLeft, Descriptor& found, bool&
       Path target(PATH_MAX, '\0');
       const ssize_t length =
           ::readlinkat(next.get(), "", target.data(), static_cast<size_t>(target.size()));
-      if (length <= 0 || length >= target.size()) return Step::LinkNotFollowed;
-      target.truncate(length);
+      if (length <= 0 || static_cast<size_t>(length) >= target.size())
+        return Step::LinkNotFollowed;
+      target.resize(static_cast<size_t>(length));
       Descriptor resolved(-1);
       const Step step = lookUp(at.get(), target, linksLeft, resolved, throughLink);
       throughLink = true;
@@ -206,7 +206,7 @@ bool isFolder(int fd) {
 }  // namespace
 
 Folder::Folder(const Path& path) : path_(path) {
-  if (!isAbsolute(path.constData())) return;
+  if (!isAbsolute(path.c_str())) return;
   int linksLeft = kMaxLinks;
   bool throughLink = false;
   Descriptor found(-1);
@@ -237,11 +237,11 @@ const Folder& Folder::program() {
   static const Folder folder = [] {
     Folder found(executableDirectory());
     const Path running = runningExecutable();
-    const Path name = running.mid(running.lastIndexOf('/') + 1);
+    const Path name = running.substr(running.rfind('/') + 1);
     const Descriptor self(::open("/proc/self/exe", O_PATH | O_CLOEXEC));
     struct stat runs {}, there{};
-    if (!found.isOpen() || name.isEmpty() || self.get() < 0 || ::fstat(self.get(), &runs) != 0 ||
-        ::fstatat(static_cast<int>(found.handle()), name.constData(), &there,
+    if (!found.isOpen() || name.empty() || self.get() < 0 || ::fstat(self.get(), &runs) != 0 ||
+        ::fstatat(static_cast<int>(found.handle()), name.c_str(), &there,
                   AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameFile(runs, there))
       return Folder(-1, found.path());  // named in what the player is told, never used
@@ -357,8 +357,8 @@ void File::unlock() {
   if (handle_ >= 0) ::flock(handle_, LOCK_UN);
 }
 
-qint64 File::readAt(char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
+int64_t File::readAt(char* data, int64_t size, int64_t offset) {
+  int64_t done = 0;
   while (done < size) {
     const ssize_t n =
         ::pread(handle_, data + done, static_cast<size_t>(size - done), offset + done);
@@ -370,8 +370,8 @@ qint64 File::readAt(char* data, qint64 size, qint64 offset) {
   return done;
 }
 
-qint64 File::writeAt(const char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
+int64_t File::writeAt(const char* data, int64_t size, int64_t offset) {
+  int64_t done = 0;
   while (done < size) {
     const ssize_t n = ::pwrite(handle_, data + done, static_cast<size_t>(size - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
@@ -381,7 +381,7 @@ qint64 File::writeAt(const char* data, qint64 size, qint64 offset) {
   return done;
 }
 
-bool File::reserve(qint64 size) {
+bool File::reserve(int64_t size) {
   struct stat status {};
   if (::fstat(handle_, &status) != 0) return false;
   if (status.st_size >= size) return true;
@@ -418,10 +418,10 @@ bool File::removeName() {
   struct stat open {
   }, named{};
   if (!folder_.isOpen() || ::fstat(handle_, &open) != 0 ||
-      ::fstatat(folder, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstatat(folder, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
       !sameFile(open, named))
     return false;
-  return ::unlinkat(folder, name_.constData(), 0) == 0;
+  return ::unlinkat(folder, name_.c_str(), 0) == 0;
 }
 
 }  // namespace polkano::native

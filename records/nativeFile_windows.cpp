@@ -8,6 +8,7 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -22,9 +23,9 @@ namespace {
 
 std::wstring wide(const Path& path) {
   std::wstring units;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(path.constData());
-  const qsizetype size = path.size();
-  for (qsizetype i = 0; i < size;) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(path.data());
+  const size_t size = path.size();
+  for (size_t i = 0; i < size;) {
     const unsigned char b = bytes[i];
     char32_t ch = 0xFFFD;
     int length = 1;
@@ -110,7 +111,7 @@ bool locksUnsupported(DWORD error) {
          error == ERROR_INVALID_PARAMETER;
 }
 
-OVERLAPPED at(qint64 offset) {
+OVERLAPPED at(int64_t offset) {
   OVERLAPPED where{};
   where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
   where.OffsetHigh = static_cast<DWORD>(offset >> 32);
@@ -387,16 +388,16 @@ Path userDataDirectory() {
 bool makeDirectories(const Path& path) {
   if (!isAbsolute(path)) return false;
   // A drive's "C:\" and a share's "\\server\share" are there or not at all.
-  qsizetype from = 3;
+  size_t from = 3;
   if (isSeparator(path[0])) {
     int separators = 0;
     for (from = 2; from < path.size() && separators < 2; ++from)
       if (isSeparator(path[from])) ++separators;
   }
-  for (qsizetype at = from; at <= path.size(); ++at) {
+  for (size_t at = from; at <= path.size(); ++at) {
     if (at < path.size() && !isSeparator(path[at])) continue;
     if (isSeparator(path[at - 1])) continue;  // a doubled separator
-    if (!CreateDirectoryW(wide(path.first(at)).c_str(), nullptr) &&
+    if (!CreateDirectoryW(wide(path.substr(0, at)).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
   }
@@ -404,7 +405,7 @@ bool makeDirectories(const Path& path) {
 }
 
 Path joinPath(const Path& dir, const char* name) {
-  if (dir.isEmpty()) return {};
+  if (dir.empty()) return {};
   return isSeparator(dir.back()) ? dir + name : dir + '\\' + name;
 }
 
@@ -579,12 +580,12 @@ void File::unlock() {
   UnlockFileEx(toHandle(handle_), 0, kLockLow, kLockHigh, &from);
 }
 
-qint64 File::readAt(char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
+int64_t File::readAt(char* data, int64_t size, int64_t offset) {
+  int64_t done = 0;
   while (done < size) {
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<qint64>(size - done, 1 << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min<int64_t>(size - done, 1 << 30));
     if (!ReadFile(toHandle(handle_), data + done, chunk, &n, &where)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return -1;
@@ -595,19 +596,19 @@ qint64 File::readAt(char* data, qint64 size, qint64 offset) {
   return done;
 }
 
-qint64 File::writeAt(const char* data, qint64 size, qint64 offset) {
-  qint64 done = 0;
+int64_t File::writeAt(const char* data, int64_t size, int64_t offset) {
+  int64_t done = 0;
   while (done < size) {
     OVERLAPPED where = at(offset + done);
     DWORD n = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<qint64>(size - done, 1 << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min<int64_t>(size - done, 1 << 30));
     if (!WriteFile(toHandle(handle_), data + done, chunk, &n, &where) || n == 0) break;
     done += n;
   }
   return done;
 }
 
-bool File::reserve(qint64 size) {
+bool File::reserve(int64_t size) {
   LARGE_INTEGER current{};
   if (!GetFileSizeEx(toHandle(handle_), &current)) return false;
   if (current.QuadPart >= size) return true;

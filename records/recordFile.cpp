@@ -1,5 +1,7 @@
 #include "records/recordFile.h"
 
+#include <algorithm>
+
 #include "records/lockWait.h"
 #include "records/recordFormat.h"
 #include "recordPlace.h"
@@ -34,8 +36,8 @@ class LockedFor {
 // The first 900 bytes as they are now, zero beyond the end of the file; -1
 // bytes read on an error.
 struct RecordBytes {
-  QByteArray bytes = QByteArray(kRecordsSize, '\0');
-  qint64 read = 0;
+  std::string bytes = std::string(kRecordsSize, '\0');
+  int64_t read = 0;
 };
 
 RecordBytes readRecordBytes(native::File& file) {
@@ -47,24 +49,24 @@ RecordBytes readRecordBytes(native::File& file) {
 // Writes the bytes of after in [offset, offset + size). When only part of
 // them could be written, the bytes of before go back over that part (they
 // fit again, as the same bytes were there), so the file is as it was.
-bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArray& before,
-                    qint64 offset, qint64 size) {
-  const qint64 written = file.writeAt(after.constData() + offset, size, offset);
+bool writeOrPutBack(native::File& file, const std::string& after, const std::string& before,
+                    int64_t offset, int64_t size) {
+  const int64_t written = file.writeAt(after.data() + offset, size, offset);
   if (written == size) return true;
-  if (written > 0) file.writeAt(before.constData() + offset, written, offset);
+  if (written > 0) file.writeAt(before.data() + offset, written, offset);
   return false;
 }
 
 }  // namespace
 
-QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
+std::string recordFilePath(const std::string& dir) { return native::joinPath(dir, kRecordFileName); }
 
 RecordFile::RecordFile()
     : RecordFile(native::Folder::program().path(), native::userDataDirectory(), kSharedRecordDir) {
   programFolder_ = &native::Folder::program();
 }
 
-RecordFile::RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir)
+RecordFile::RecordFile(std::string programDir, std::string userDir, std::string sharedDir)
     : programDir_(std::move(programDir)),
       userDir_(std::move(userDir)),
       sharedDir_(std::move(sharedDir)) {}
@@ -95,9 +97,9 @@ RecordSlots RecordFile::loadRecords() {
   // save), so the game never makes one there, nor a file beside the program.
   // The program's folder is held for the run; a shared one is opened now,
   // reached one name at a time as any link at its name is.
-  const bool shared = !sharedDir_.isEmpty();
+  const bool shared = !sharedDir_.empty();
   const bool held = programFolder_ && !shared;
-  const native::Folder openedNow(held ? QByteArray() : shared ? sharedDir_ : programDir_);
+  const native::Folder openedNow(held ? std::string() : shared ? sharedDir_ : programDir_);
   const Opened usual =
       file_.open(held ? *programFolder_ : openedNow, kRecordFileName, !shared, kLoadLockWaitMs);
   notice_ = shared && usual != Opened::Yes && usual != Opened::Busy ? FileNotice::SharedUnusable
@@ -106,7 +108,7 @@ RecordSlots RecordFile::loadRecords() {
   // another program keeps busy, is not replaced; an unusable shared file is,
   // as the player is told.
   if (usual != Opened::Yes && usual != Opened::Busy && (shared || usual != Opened::Refused) &&
-      !userDir_.isEmpty() && native::makeDirectories(userDir_))
+      !userDir_.empty() && native::makeDirectories(userDir_))
     file_.open(userDir_, kRecordFileName, true, kLoadLockWaitMs);
   if (!file_.isOpen()) return RecordSlots{};
   if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
@@ -128,16 +130,16 @@ RecordSlots RecordFile::loadRecords() {
     notice_ = FileNotice::Busy;
     return RecordSlots{};
   }
-  return decodeRecords(std::string_view(content.bytes.constData(), content.read));
+  return decodeRecords(std::string_view(content.bytes.data(), content.read));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
 
 bool RecordFile::isWritable() const { return file_.isWritable(); }
 
-QByteArray RecordFile::filePath() const { return file_.path(); }
+std::string RecordFile::filePath() const { return file_.path(); }
 
-QByteArray RecordFile::sharedFilePath() const { return recordFilePath(sharedDir_); }
+std::string RecordFile::sharedFilePath() const { return recordFilePath(sharedDir_); }
 
 SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlots&)>& change) {
   if (!isOpen()) return SaveResult::Failed;
@@ -151,14 +153,14 @@ SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlo
   const RecordBytes before = readRecordBytes(file_);
   // A record that cannot be read must not be overwritten with an empty one.
   if (before.read < 0) return SaveResult::Failed;
-  RecordSlots table = decodeRecords(std::string_view(before.bytes.constData(), before.read));
+  RecordSlots table = decodeRecords(std::string_view(before.bytes.data(), before.read));
   const std::optional<Span> span = change(table);
   if (!span) return SaveResult::NotInTopFive;
 
   // A short file is first extended with zero bytes, which read as the same
   // empty records as no bytes. Then one write covers only the records that
   // changed, so a write torn by a power cut cannot reach the others.
-  const QByteArray after = QByteArray::fromStdString(encodeRecords(table));
+  const std::string after = encodeRecords(table);
   const bool written =
       file_.reserve(kRecordsSize) &&
       writeOrPutBack(file_, after, before.bytes, span->offset, span->size) &&
@@ -171,10 +173,10 @@ SaveResult RecordFile::rewrite(const std::function<std::optional<Span>(RecordSlo
 void RecordFile::removeIfUnwritten() {
   if (!file_.wasCreated()) return;
   // Under the lock nobody writes; zero bytes are what no save ever writes.
-  QByteArray content(kRecordsSize + 1, '\0');
-  const qint64 read = file_.readAt(content.data(), content.size(), 0);
+  std::string content(kRecordsSize + 1, '\0');
+  const int64_t read = file_.readAt(content.data(), static_cast<int64_t>(content.size()), 0);
   if (read < 0 || read > kRecordsSize) return;
-  if (content.first(read).count('\0') != read) return;
+  if (std::count(content.begin(), content.begin() + read, '\0') != read) return;
   file_.removeName();
 }
 

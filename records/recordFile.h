@@ -8,7 +8,6 @@
 // Nothing else is ever written: no lock file, no temporary file, not the
 // bytes after the records; the file keeps its owner, group and mode.
 
-#include <QByteArray>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,7 +22,7 @@ inline constexpr char kRecordFileName[] = "70518.rnk";
 
 // The record file's path in dir (native bytes), with exactly one separator
 // before the name.
-QByteArray recordFilePath(const QByteArray& dir);
+std::string recordFilePath(const std::string& dir);
 
 enum class SaveResult {
   Saved,
@@ -54,7 +53,7 @@ class RecordFile {
   // The directories given (native bytes), for tests. The per-user one is
   // created when it is needed; empty means there is none. A shared folder,
   // when given, replaces the program's: its file is used and never made.
-  RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir = {});
+  RecordFile(std::string programDir, std::string userDir, std::string sharedDir = {});
   ~RecordFile();
 
   RecordFile(const RecordFile&) = delete;
@@ -75,8 +74,8 @@ class RecordFile {
 
   bool isOpen() const;
   bool isWritable() const;
-  QByteArray filePath() const;  // empty while not open
-  QByteArray sharedFilePath() const;  // empty when there is no shared file
+  std::string filePath() const;  // empty while not open
+  std::string sharedFilePath() const;  // empty when there is no shared file
   // What the player should be told about the last loadRecords.
   FileNotice notice() const { return notice_; }
 
@@ -97,8 +96,8 @@ class RecordFile {
  private:
   // The bytes of the records that a change wrote: offset and size.
   struct Span {
-    qint64 offset;
-    qint64 size;
+    int64_t offset;
+    int64_t size;
   };
   // Applies change to the records as the file holds them now and writes
   // back the span it returns; nothing is written when it returns none.
@@ -107,10 +106,10 @@ class RecordFile {
   // when the save that was to fill it fails.
   void removeIfUnwritten();
 
-  QByteArray programDir_;
+  std::string programDir_;
   const native::Folder* programFolder_ = nullptr;  // held for the run; else opened at each load
-  QByteArray userDir_;
-  QByteArray sharedDir_;
+  std::string userDir_;
+  std::string sharedDir_;
   FileNotice notice_ = FileNotice::None;
   int savedRank_ = 0;
   native::File file_;

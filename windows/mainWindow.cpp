@@ -335,8 +335,9 @@ void MainWindow::markFormMenu() {
 void MainWindow::setRecordDirectories(const QString& programDir, const QString& userDir,
                                       const QString& sharedDir) {
   makeRecordFile_ = [programDir, userDir, sharedDir] {
-    return std::make_unique<RecordFile>(QFile::encodeName(programDir), QFile::encodeName(userDir),
-                                        QFile::encodeName(sharedDir));
+    return std::make_unique<RecordFile>(QFile::encodeName(programDir).toStdString(),
+                                        QFile::encodeName(userDir).toStdString(),
+                                        QFile::encodeName(sharedDir).toStdString());
   };
 }
 

@@ -201,12 +201,13 @@ RecordSlots ScoreList::readRecords() {
 // line why and which file the list shows instead, so that a class's list
 // never vanishes unseen.
 void ScoreList::tellWhichFile() {
-  const std::string shownIn =
-      recordFile_->isOpen()
-          ? QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())).toStdString()
-          : std::string();
-  const std::string sharedPath =
-      QDir::toNativeSeparators(QFile::decodeName(recordFile_->sharedFilePath())).toStdString();
+  // The system's bytes of a path, as the player reads it.
+  auto readable = [](const std::string& path) {
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)))
+        .toStdString();
+  };
+  const std::string shownIn = recordFile_->isOpen() ? readable(recordFile_->filePath()) : std::string();
+  const std::string sharedPath = readable(recordFile_->sharedFilePath());
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
       warn(words::linkNotFollowedWarning(kRecordFileName, shownIn));

@@ -851,12 +851,12 @@ class ScoreListTest : public QObject {
   // text, as folders unpacked from old archives are named.
   void directoryNamedInAnyBytes() {
     QTemporaryDir root;
-    const QByteArray dir = testing::makeDirectoryNamedInAnyBytes(root.path());
-    if (dir.isEmpty()) QSKIP("this file system keeps no name that is no valid text");
+    const std::string dir = testing::makeDirectoryNamedInAnyBytes(root.path()).toStdString();
+    if (dir.empty()) QSKIP("this file system keeps no name that is no valid text");
     ProgramValues values;
     values.level = 3;
     values.exprForm = 1;  // category 6: records 31..35
-    auto* list = new ScoreList(values, std::make_unique<RecordFile>(dir, QByteArray()),
+    auto* list = new ScoreList(values, std::make_unique<RecordFile>(dir, std::string()),
                            WonGame{category(3, 1), 21, false});
     QPointer<ScoreList> open = list;
     list->show();
@@ -869,7 +869,7 @@ class ScoreListTest : public QObject {
     native::File saved;
     QCOMPARE(saved.open(dir, kRecordFileName, false, 0), native::File::Opened::Yes);
     QByteArray bytes(kRecordsSize, '\0');
-    QCOMPARE(saved.readAt(bytes.data(), bytes.size(), 0), bytes.size());
+    QCOMPARE(saved.readAt(bytes.data(), bytes.size(), 0), int64_t(bytes.size()));
     QCOMPARE(bytes.mid(12 * 30, 12), QByteArray("Eve       \x15\x00", 12));
   }
 
@@ -904,7 +904,7 @@ class ScoreListTest : public QObject {
   void aNameWithNoRoomLeftIsTold() {
     Window w;
     ScoreListScript player([&](ScoreList* list) {
-      RecordFile other(QFile::encodeName(w.dir.path()), QByteArray());
+      RecordFile other(QFile::encodeName(w.dir.path()).toStdString(), {});
       other.loadRecords();
       for (int16_t t = 1; t <= 5; ++t) other.saveRecords(0, t, U"fast");
       QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Slow"));
@@ -925,7 +925,7 @@ class ScoreListTest : public QObject {
   void aRankTakenMeanwhileIsToldAsSaved() {
     Window w;
     ScoreListScript player([&](ScoreList* list) {
-      RecordFile other(QFile::encodeName(w.dir.path()), QByteArray());
+      RecordFile other(QFile::encodeName(w.dir.path()).toStdString(), {});
       other.loadRecords();
       other.saveRecords(0, 5, U"fast");
       QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Late"));
