@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <chrono>
 
 #include "game/clock.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
   for (int size : {16, 24, 32, 48, 64, 128})
     icon.addFile(QStringLiteral(":/icons/polkano-%1.png").arg(size));
   QApplication::setWindowIcon(icon);
-  polkano::installFonts();
+  const bool japaneseFace = polkano::installFonts();
   polkano::installQtTexts();
 
   polkano::ProgramValues values;
@@ -36,5 +37,8 @@ int main(int argc, char* argv[]) {
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   polkano::MainWindow form1(values, random, clock);
   form1.show();
+  // Once, at start, in whatever face there is.
+  if (!japaneseFace)
+    QTimer::singleShot(0, &form1, [&form1] { polkano::tellMissingJapaneseFace(&form1); });
   return QApplication::exec();
 }

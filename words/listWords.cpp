@@ -37,7 +37,7 @@ std::string shownInstead(std::string_view shownIn) {
 }  // namespace
 
 std::string listPrompt(int rank) {
-  return " " + std::to_string(rank) + "番です。名前を入力して下さい。";
+  return std::string(1, ' ').append(std::to_string(rank)).append("番です。名前を入力して下さい。");
 }
 
 // Rows are parted by blanks: a comma would be read out as its name.
@@ -138,6 +138,22 @@ std::string savedNote(std::string_view keptName) {
 
 std::string clearedNote() {
   return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
+}
+
+std::string exportCaption() { return "書き出す"; }
+std::string importCaption() { return "読み込む"; }
+std::string exportedNote() { return "成績ファイル 70518.rnk を書き出しました。"; }
+std::string importedNote() { return "成績ファイルを読み込みました。"; }
+
+std::string notARecordFileWarning() {
+  return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";
+}
+
+std::string classListNotice() { return "クラスの成績一覧です。見るだけで、ここからは変えられません。"; }
+
+std::string mayBeDroppedNotice() {
+  return "このブラウザーは成績を消すことがあります（サインアウト、プライベート ウィンドウ、"
+         "しばらく開かないときなど）。「書き出す」でファイルに残せます。";
 }
 
 }  // namespace polkano::words

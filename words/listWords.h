@@ -67,4 +67,17 @@ Message clearQuestion();
 std::string savedNote(std::string_view keptName);
 std::string clearedNote();
 
+// The list in a browser: its two more buttons for the record file, what
+// they tell, and the notice where the browser has not promised to keep the
+// records (a profile wiped at sign-out, a private window, deletion after
+// days unvisited).
+std::string exportCaption();
+std::string importCaption();
+std::string exportedNote();
+std::string importedNote();
+std::string notARecordFileWarning();
+std::string mayBeDroppedNotice();
+// A class's record file beside the page, which the list shows as it is.
+std::string classListNotice();
+
 }  // namespace polkano::words

@@ -104,6 +104,9 @@ TEST(SpokenWords, TheHelpTellsTheKeysAfterItsOwnWords) {
   EXPECT_EQ(words::helpKeyboardWords({}), plain + "メニューのキー：Alt でメニュー。");
   EXPECT_EQ(words::helpKeyboardWords({{"開始", "Ctrl+N"}, {"説明", "F1"}}),
             plain + "メニューのキー：Alt でメニュー、開始 Ctrl+N、説明 F1。");
+  // In a browser Alt is the browser's: the menu bar is reached with Tab.
+  EXPECT_EQ(words::pageHelpKeyboardWords({{"開始", "Alt+N"}}),
+            plain + "メニューのキー：Tab でメニュー、開始 Alt+N。");
 }
 
 // Each command's note, whole: the window tests hear them only in parts.
