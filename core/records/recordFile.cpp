@@ -4,7 +4,7 @@
 
 #include "records/lockWait.h"
 #include "records/recordFormat.h"
-#include "recordPlace.h"
+#include "records/recordPlace.h"
 
 namespace polkano {
 
