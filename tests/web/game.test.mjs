@@ -45,6 +45,44 @@ function keptBytes(page) {
   return Promise.race([read, late]).finally(() => clearTimeout(timer));
 }
 
+// A game of 初級 won by clicks in 65 s on the page's clock, its box closed:
+// the score list then opens and asks the name.
+async function winToList(browser, url) {
+  // A deal of 初級 that the hint's pairs clear to the end.
+  const finder = await openGame(browser, url);
+  const winning = await finder.page.evaluate(async () => {
+    const m = await (await import("./polkano-core.js")).default({ locateFile: (p) => new URL(p, location.href).href });
+    for (let s = 1; s < 200; ++s) {
+      m._web_start(s, s * 7 + 1);
+      m._web_deal(0);
+      for (let pair; (pair = m._web_search_pair()) >= 0;) {
+        m._web_press(Math.floor(pair / 64), 0);
+        m._web_press(pair % 64, 0);
+      }
+      if (m._web_search_pair() < 0 && JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(m._web_state(), m._web_state() + m._web_text_length()))).blocksLeft === 0) return s;
+    }
+    return 0;
+  });
+  await finder.context.close();
+  assert.ok(winning > 0, "some seed below 200 deals a game the hint's pairs win");
+
+  const { context, page, problems } = await openGame(browser, url, { seed: winning, clock: true });
+  const shadow = await shadowCore(page, winning);
+  await page.click("#Command1");
+  await shadow.call("_web_deal", 0);
+  // The game takes 65 s on the page's clock.
+  await page.clock.fastForward(65_000);
+  for (let pair; (pair = await shadow.call("_web_search_pair")) >= 0;)
+    for (const index of [Math.floor(pair / 64), pair % 64]) {
+      await page.click(`#suu${index}`);
+      await shadow.call("_web_press", index, 0);
+    }
+  const won = (await shadow.state()).message;
+  await page.getByRole("dialog", { name: won.title }).waitFor();
+  await page.keyboard.press("Enter");
+  return { context, page, problems };
+}
+
 // Waits, 10 s at most, until the page's async check holds.
 async function until(page, check, argument, what) {
   for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
@@ -273,39 +311,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
   });
 
   test("a won game enters the score list: a Japanese name typed, Enter, the desktop's bytes kept", async () => {
-    // A deal of 初級 that the hint's pairs clear to the end.
-    const finder = await openGame(browser, server.url);
-    const winning = await finder.page.evaluate(async () => {
-      const m = await (await import("./polkano-core.js")).default({ locateFile: (p) => new URL(p, location.href).href });
-      for (let s = 1; s < 200; ++s) {
-        m._web_start(s, s * 7 + 1);
-        m._web_deal(0);
-        for (let pair; (pair = m._web_search_pair()) >= 0;) {
-          m._web_press(Math.floor(pair / 64), 0);
-          m._web_press(pair % 64, 0);
-        }
-        if (m._web_search_pair() < 0 && JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(m._web_state(), m._web_state() + m._web_text_length()))).blocksLeft === 0) return s;
-      }
-      return 0;
-    });
-    await finder.context.close();
-    assert.ok(winning > 0, "some seed below 200 deals a game the hint's pairs win");
-
-    const { context, page, problems } = await openGame(browser, server.url, { seed: winning, clock: true });
-    const shadow = await shadowCore(page, winning);
-    await page.click("#Command1");
-    await shadow.call("_web_deal", 0);
-    // The game takes 65 s on the page's clock.
-    await page.clock.fastForward(65_000);
-    for (let pair; (pair = await shadow.call("_web_search_pair")) >= 0;)
-      for (const index of [Math.floor(pair / 64), pair % 64]) {
-        await page.click(`#suu${index}`);
-        await shadow.call("_web_press", index, 0);
-      }
-    const won = (await shadow.state()).message;
-    await page.getByRole("dialog", { name: won.title }).waitFor();
-    await page.keyboard.press("Enter");
-
+    const { context, page, problems } = await winToList(browser, server.url);
     const list = page.getByRole("dialog", { name: "結果一覧" });
     await list.waitFor();
     const nameBox = list.getByRole("textbox");
@@ -372,6 +378,39 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     assert.ok(refusal);
     await page.keyboard.press("Escape");
     await list.waitFor({ state: "hidden" });
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("a save pushed down by a better time saved meanwhile says its rank, as the desktop does", async () => {
+    const { context, page, problems } = await winToList(browser, server.url);
+    const list = page.getByRole("dialog", { name: "結果一覧" });
+    await list.waitFor();
+    assert.match(await page.textContent("#Form3-Label6"), /^ 1番です。/);
+    // Another page of the game saves 30 s at 初級 M(x+y) while this one asks the name.
+    const better = new Array(900).fill(0);
+    better.splice(0, 12, 0x82, 0xbd, 0x82, 0xeb, 0x82, 0xa4, 0x20, 0x20, 0x20, 0x20, 30, 0);
+    await page.evaluate((bytes) => new Promise((resolve, reject) => {
+      const open = indexedDB.open("polkano");
+      open.onsuccess = () => {
+        const put = open.result.transaction("records", "readwrite").objectStore("records")
+          .put(new Uint8Array(bytes).buffer, "70518.rnk");
+        put.onsuccess = resolve;
+        put.onerror = () => reject(put.error);
+      };
+      open.onerror = () => reject(open.error);
+    }), better);
+    await page.keyboard.type("はなこ");
+    await page.keyboard.press("Enter");
+    const box = page.locator("dialog.message");
+    await box.waitFor();
+    assert.equal(await box.locator("p").textContent(), "ほかの記録が先に保存されたため、今回の記録は2番になりました。");
+    await page.keyboard.press("Enter");
+    await list.waitFor({ state: "hidden" });
+    const bytes = await keptBytes(page);
+    assert.deepEqual(bytes.slice(0, 24), [...better.slice(0, 12), 0x82, 0xcd, 0x82, 0xc8, 0x82, 0xb1, 0x20, 0x20, 0x20, 0x20, 65, 0]);
+    await page.clock.resume(); // the live region is written after a pause
+    await page.waitForFunction(() => document.querySelector(".notes")?.textContent === "「はなこ」で記録しました。");
     assert.deepEqual(problems, []);
     await context.close();
   });
