@@ -32,10 +32,12 @@ for line in sys.stdin.read().splitlines():
     if m:
         # The name's own mark of the pick, as read again, goes by the state.
         last = {"name": m["name"].replace(" 選択中", ""), "state": m["state"]}
-        block_since_removal = state_since_pick = True
+        block_since_removal = True
+        state_since_pick = state_since_pick or m["state"] == "pressed"
     elif line in ("pressed", "not pressed"):
         last["state"] = line
-        state_since_pick = True
+        # (Orca may answer from a state it has not updated yet.)
+        state_since_pick = state_since_pick or line == "pressed"
     elif not ECHO.match(line):
         notes.append(line)
         if "を消しました。" in line:

@@ -56,10 +56,10 @@ block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後) トグルボタン (not
 # speech, must fit the board. Everything but the key's echo has a Japanese
 # word, but the block's state.
 on() {
-  local asked=$((SECONDS - 1))
+  local asked=0
   press_next "$1"
   expect_re '[^ -~]|^(not )?pressed$'
-  local why status told deadline=$((SECONDS + 8))
+  local why status told deadline=$((SECONDS + 10))
   while :; do
     status=0
     if told=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block"); then
@@ -69,11 +69,16 @@ on() {
       # After a removal another block may rest under the focus, whose new
       # name Orca does not read out in a page, and Orca may leave out a new
       # pressed state: the player asks where the focus is (Orca's "where am I").
-      # (Asked again after a second and a half while Orca gave no answer.)
-      if [ $((SECONDS - asked)) -ge 2 ]; then
-        asked=$SECONDS
+      # Orca's answer sometimes never comes (its "where am I" raises on the
+      # removed block, gone from the page): then the player steps off the
+      # block and back, down and up (up and down on the bottom row).
+      if [ "$asked" -lt 3 ] && [ $SECONDS -ge $((deadline - 10 + 2 * asked)) ]; then
+        asked=$((asked + 1))
         sleep 0.3
         xdotool key KP_Enter
+      elif [ "$asked" = 3 ] && [ $SECONDS -ge $((deadline - 2)) ]; then
+        asked=4
+        if [ "${at_row:-1}" -gt 1 ]; then xdotool key --delay 400 Down Up; else xdotool key --delay 400 Up Down; fi
       fi
     fi
     [ "$status" = 0 ] && return 0
@@ -88,6 +93,7 @@ on() {
 goto() {
   local key
   for key in $(board path "$1" "$2"); do on "$key"; done
+  at_row=$2
 }
 
 # Up the first column, down the next, and so on: every block heard once.
