@@ -27,7 +27,6 @@
 #include "windows/messageBox.h"
 #include "windows/placement.h"
 #include "windows/toQString.h"
-#include "windows/screenReader.h"
 #include "windows/twips.h"
 
 namespace polkano {
@@ -111,9 +110,7 @@ void MainWindow::buildControls() {
   }
   QWidget::setTabOrder(previous, quitButton_);
 
-  screenReader_ = new ScreenReader(this);
-  screenReader_->setObjectName(QStringLiteral("screenReader"));
-  announcer_ = new Announcer(client, startButton_, *screenReader_);
+  announcer_ = new Announcer(client);
   reportBlockFocusAtRest();
 
   clockTimer_ = new QTimer(this);
@@ -256,9 +253,14 @@ void MainWindow::selectForm(int formIndex) {
 // Announcer); a block's own description then says where it stands and what
 // it shows.
 
+// What a block shows may change under the focus: a deal, a removal (the
+// block above falls into its place), undo and restart tell it again after
+// their notes.
+bool MainWindow::isBlock(QWidget* control) { return qobject_cast<BlockButton*>(control) != nullptr; }
+
 QWidget* MainWindow::focusedControl() {
   QWidget* here = focusWidget();
-  if (!here || here == announcer_->silentWidget() || !centralWidget()->isAncestorOf(here))
+  if (!here || !centralWidget()->isAncestorOf(here))
     return startButton_;
   return here;
 }
@@ -269,8 +271,9 @@ void MainWindow::deal() {
 }
 
 void MainWindow::tellDeal() {
-  announcer_->announce(focusedControl(), toQString(words::dealNote(values_.level, values_.exprForm,
-                                                                   game_.blocksLeft())));
+  QWidget* here = focusedControl();
+  announcer_->announce(here, toQString(words::dealNote(values_.level, values_.exprForm, game_.blocksLeft())),
+                       isBlock(here));
 }
 
 // After a removal a mouse player finds the focus on the start button. A
@@ -298,8 +301,8 @@ void MainWindow::pickBlock(int index, PressedBy by) {
       const std::string note = words::removalNote(press.removal, game_.blocksLeft(), listNote_,
                                                   press.then, game_.elapsedSeconds());
       listNote_.clear();
-      announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_,
-                           toQString(note));
+      QWidget* next = by == PressedBy::Keyboard ? blockNear(index) : startButton_;
+      announcer_->announce(next, toQString(note), isBlock(next));
       return;
     }
   }
@@ -317,14 +320,15 @@ void MainWindow::undo() {
   const std::optional<UndoOutcome> undone = game_.undo();
   if (!undone) return;
   announcer_->announce(block(undone->removal.first.index),
-                       toQString(words::undoNote(*undone, game_.blocksLeft())));
+                       toQString(words::undoNote(*undone, game_.blocksLeft())), true);
 }
 
 void MainWindow::restart() {
   const std::optional<RestartOutcome> restarted = game_.restart();
   if (!restarted) return;
-  announcer_->announce(focusedControl(),
-                       toQString(words::restartNote(*restarted, game_.blocksLeft())));
+  QWidget* here = focusedControl();
+  announcer_->announce(here, toQString(words::restartNote(*restarted, game_.blocksLeft())),
+                       isBlock(here));
 }
 
 void MainWindow::markFormMenu() {

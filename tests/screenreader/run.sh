@@ -49,13 +49,15 @@ board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 # A block reads as one name: its place, the expression in words, the form
 # and the marks; what a command did follows it as its description.
 block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)?\.$'
+# A key that leaves the focus where it is: the note alone, as a notification.
+note_read='^通知 '
 
 # on KEY: presses KEY on the board; what Orca says must fit the board. The
 # block, and the note after it when the key did more than move, is the last
 # thing Orca says for a key on the board, so the next key goes at once.
 on() {
   press_next "$1"
-  expect_re "$block_read"
+  expect_re "$block_read|$note_read"
   understood "$1"
 }
 
@@ -239,7 +241,7 @@ on F5
 press ctrl+n
 expect "新しいゲームを配りました。初級 $form_words。残り 28 個。" 10
 board deal 28
-expect_re "$block_read"
+expect_re "$note_read"
 understood ctrl+n
 
 # This deal is played to the end without the hint: read, then removed pair
@@ -284,11 +286,12 @@ expect "な"
 press End Left
 expect "こ"
 press Return
-# Back in the main window: the start button tells the last removal and
-# the name as it was kept. (Orca names the main window on its return only
+# Back in the main window: the start button tells the last removal and the
+# name as it was kept (with its focus, or as a notification when it has it
+# already). (Orca names the main window on its return only
 # now and then, so its title is not waited for.)
 expect "スタート：初級 プッシュボタン" 10
-expect "${told}「はなこ」で記録しました。新しいゲームを配ります。"
+expect "${told}「はなこ」で記録しました。"
 
 # The list again, to look: the name is kept, and nothing is said of a game
 # of this opening. Esc closes it as 戻る does.
@@ -391,14 +394,16 @@ if grep -v -e '^listening$' -e $'^filler\t[0-9]列目 ' "$focus_log" | grep -q .
 fi
 sed 's/^/    focus: /' "$focus_log" >>"$transcript"
 
-# ---- a screen reader that starts after the game -------------------------------------
-# A fresh game, then Orca: it hears the game. On 上級 (x+a)(x+b) the player
+# ---- a screen reader that starts after the game, by hand -----------------------------
+# A fresh game, then Orca, started as by hand on a plain window manager: the
+# desktop's screen reader switch stays off. It hears the game, the notes of
+# the keys that leave the focus where it is included. On 上級 (x+a)(x+b) the player
 # takes a factored block with each expanded block of its expansion in line
 # with it, among them one of another product with swapped coefficients.
 sr_quit_game
 sr_start_game "$sr_game_copy"
-sr_start_orca
-sr_last_key="(Orca starts after the game)"
+sr_start_orca false
+sr_last_key="(Orca starts after the game, the switch off)"
 echo "> $sr_last_key" >>"$transcript"
 expect "Screen reader on" 30
 expect "スタート：初級 プッシュボタン" 10

@@ -16,7 +16,6 @@
 #include "windows/focusReports.h"
 #include "windows/fonts.h"
 #include "windows/mainWindow.h"
-#include "windows/screenReader.h"
 
 using namespace polkano;
 
@@ -70,16 +69,22 @@ QString accessible(QWidget* widget, QAccessible::Text what) {
 
 // What a screen reader reads when the focus has settled: the focused
 // widget's name and description (a step of the focus away and back first).
+// What a screen reader says after a command: the focused control, with the
+// note in its description when the focus came to it, or the note that the
+// notification object showed when the focus was there already.
 QString heard(Window& w) {
-  QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
   QTest::qWait(1);
-  // A screen reader asks for the description of what took the focus.
-  if (w.mainWindow.focusWidget() == silent) accessible(silent, QAccessible::Description);
-  if (!QTest::qWaitFor([&] { return w.mainWindow.focusWidget() != silent; }, 2000))
-    return QStringLiteral("<the focus stayed away>");
+  auto* pending = w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"));
+  if (!QTest::qWaitFor([&] { return !pending->isActive(); }, 2000)) return QStringLiteral("<no note>");
   QWidget* here = w.mainWindow.focusWidget();
-  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') +
-         accessible(here, QAccessible::Description);
+  if (!here) return QStringLiteral("<no focus>");
+  QWidget* note = w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote"));
+  QString told = accessible(here, QAccessible::Description);
+  if (note->isVisible()) {
+    told = accessible(note, QAccessible::Name);
+    note->hide();  // heard once
+  }
+  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') + told;
 }
 
 }  // namespace
@@ -402,7 +407,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
     QCOMPARE(w.mainWindow.game().moveNo(), 1);
-    QVERIFY(heard(w).endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")));
+    const QString told = heard(w);
+    QVERIFY2(told.endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")), qPrintable(told));
   }
 
   void hintUnderlinesThePair() {
@@ -565,7 +571,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
              QStringLiteral("1列目 1段目 かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
                             "かっことじ 展開前 選択中"));
-    QCOMPARE(accessible(w.suu(0), QAccessible::Description), QStringLiteral("選択しました。"));
+    QTRY_VERIFY(!w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"))->isActive());
+    QCOMPARE(accessible(w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote")), QAccessible::Name),
+             QStringLiteral("選択しました。"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
     QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("展開前 サーチ")));
@@ -594,7 +602,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.button("Command1")->setFocus();
     QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
-    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。新しいゲームを配ります。"));
+    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"));
     w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
     auto space = [&](int index) {
       w.suu(index)->setFocus();
@@ -614,14 +622,17 @@ class MainWindowTest : public QObject {
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 展開後 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"));
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 展開後 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+                                       "2列目 1段目 E 2 展開後"));  // fallen into the place of the focus
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
       return heard(w);
     };
     QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"));
+    // The block under the focus came back: the note tells it again.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
-        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"));
+        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"
+        "1列目 1段目 F 1 展開前"));
     QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 1 展開前 サーチ：組をひとつ消すと使えます。"));
     // Undo and restart are not offered at the dealt position: their keys say so.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral("1列目 1段目 F 1 展開前 １つ前：戻せるブロックはありません。"));
@@ -672,44 +683,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
   }
 
-  // A pick on the focused block steps the focus away and back only while a
-  // screen reader runs, and as soon as one starts; a player who sees the
-  // focus keeps it where it is.
-  void focusStepsOnlyWhileAScreenReaderRuns() {
+  // A note on the focused block never takes the focus away: it goes to a
+  // notification object, which shows itself for each note, the same note
+  // twice included; AT-SPI names it a notification.
+  void notesLeaveTheFocusWhereItIs() {
     Window w;
     QApplication::setActiveWindow(&w.mainWindow);
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.setUp(1, {"1 2", "-1 -2"});
-    auto* reader = w.find<ScreenReader>(QStringLiteral("screenReader"));
-    QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
-    int steps = 0;
-    QObject::connect(qApp, &QApplication::focusChanged, &w.mainWindow,
-                     [&](QWidget*, QWidget* now) { steps += now == silent; });
-    auto pickTwice = [&] {
-      w.suu(0)->setFocus();
+    QWidget* note = w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(note)->role(), QAccessible::Notification);
+    QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+    int moves = 0, shows = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &w.mainWindow, [&] { ++moves; });
+    struct ShowCounter : QObject {
+      int* shows = nullptr;
+      bool eventFilter(QObject*, QEvent* e) override {
+        *shows += e->type() == QEvent::Show;
+        return false;
+      }
+    } counter;
+    counter.shows = &shows;
+    note->installEventFilter(&counter);
+    w.suu(0)->setFocus();
+    moves = 0;
+    for (int i = 0; i < 2; ++i) {
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      heard(w);
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      return heard(w);
-    };
-    QCOMPARE(reader->running(), false);  // no desktop here
-    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
-    QCOMPARE(steps, 0);
-    reader->setRunning(true);
-    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
-    QCOMPARE(steps, 2);
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    }
+    QCOMPARE(shows, 4);
+    QCOMPARE(moves, 0);
     QCOMPARE(w.mainWindow.focusWidget(), w.suu(0));
-    // A key during the step brings the focus back at once, where the key
-    // then goes, and the note it overtook is dropped.
-    QTest::keyClick(w.suu(0), Qt::Key_Space);
-    QCOMPARE(w.mainWindow.focusWidget(), silent);
-    QTest::keyClick(silent, Qt::Key_Up);
-    QCOMPARE(w.mainWindow.focusWidget(), w.suu(1));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description), QString());
-    reader->setRunning(false);
-    steps = 0;
-    pickTwice();
-    QCOMPARE(steps, 0);
+    // Two notes faster than the delay: the later one alone shows.
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(shows, 5);
   }
 
   // (x+2)(x+3) and (x+3)(x+2) share their expansion: a factored block goes
@@ -730,7 +742,8 @@ class MainWindowTest : public QObject {
     w.suu(15)->setFocus();
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 展開後 "
-                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"));
+                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"
+                                      "2列目 1段目 x 2乗 プラス 5x プラス 6 展開後"));
     QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
     QVERIFY(w.suu(15)->isBold());
     // Undo puts back the very codes that went; then the other two go as well.
