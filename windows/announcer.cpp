@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,9 @@ Announcer::Announcer(QWidget* parent) : QObject(parent) {
   showNote_->setObjectName(QStringLiteral("readerNoteTimer"));
   showNote_->setSingleShot(true);
   connect(showNote_, &QTimer::timeout, this, &Announcer::showNote);
+  // A note still to show tells of where the focus was: a key that moved it
+  // since (a storm of arrows) makes it past.
+  connect(qApp, &QApplication::focusChanged, this, [this] { showNote_->stop(); });
 }
 
 QWidget* Announcer::noteObject() const { return noteObject_; }

@@ -83,6 +83,7 @@ void MainWindow::buildControls() {
   startButton_->setAccessibleDescription(toQString(words::startButtonWords()));
   formButton_->setAccessibleDescription(toQString(words::formButtonWords()));
   clockButton_->setAccessibleDescription(toQString(words::clockButtonWords()));
+  clockButton_->setAccessibleName(toQString(words::clockButtonName(0)));
   quitButton_->setAccessibleDescription(toQString(words::quitButtonWords()));
   connect(startButton_, &QPushButton::clicked, this, whenFree(&MainWindow::deal));
   connect(formButton_, &QPushButton::clicked, this, whenFree(&MainWindow::showHint));
@@ -228,6 +229,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     announcer_->announce(focusedControl(), toQString(words::undoRefusedNote()));
   } else if (refused(restartItem_)) {
     announcer_->announce(focusedControl(), toQString(words::restartRefusedNote()));
+  } else if (event->key() == Qt::Key_T && event->modifiers() == Qt::NoModifier) {
+    // The clock in words, wherever the focus is: its button reads its
+    // digits with colons.
+    announcer_->announce(focusedControl(), toQString(words::timeNote(game_.elapsedSeconds())));
   } else {
     QMainWindow::keyPressEvent(event);
   }
@@ -470,6 +475,7 @@ void MainWindow::showElapsed(int32_t seconds) {
   const QString text = toQString(words::clockText(seconds));
   if (clockButton_->text() == text) return;
   clockButton_->setText(text);
+  clockButton_->setAccessibleName(toQString(words::clockButtonName(seconds)));
   fitCaption(clockButton_, scale_.font(kButtonPoints).pointSizeF());
 }
 

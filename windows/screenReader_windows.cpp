@@ -1,10 +1,11 @@
 // Windows: UI Automation's notification event, raised on the window's host
 // provider, which readers speak without the focus moving. It came with
-// Windows 10 1709, and MinGW's headers do not declare it, so it is looked
-// up in UIAutomationCore.dll; where it is missing the note goes unraised.
+// Windows 10 1709, and MinGW's headers do not declare it (their UI
+// Automation header does not even compile as C++), so it is looked up in
+// UIAutomationCore.dll; where it is missing the note goes unraised. The
+// provider is used only as the COM object it is.
 #include <windows.h>
 #include <ole2.h>
-#include <uiautomation.h>
 
 #include <QWidget>
 
@@ -18,8 +19,8 @@ namespace {
 constexpr int kActionCompleted = 2;
 constexpr int kImportantMostRecent = 1;
 
-using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IRawElementProviderSimple**);
-using RaiseNotification = HRESULT(WINAPI*)(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IUnknown**);
+using RaiseNotification = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
 
 struct Automation {
   HostProviderFromHwnd hostProvider = nullptr;
@@ -48,7 +49,7 @@ void prepareAccessibility() {}
 void raiseSystemNote(QWidget* window, const QString& note) {
   const Automation& uia = automation();
   if (!uia.hostProvider || !uia.raise || !window || note.isEmpty()) return;
-  IRawElementProviderSimple* provider = nullptr;
+  IUnknown* provider = nullptr;
   const auto hwnd = reinterpret_cast<HWND>(window->window()->winId());
   if (FAILED(uia.hostProvider(hwnd, &provider)) || !provider) return;
   BSTR text = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(note.utf16()),

@@ -38,6 +38,12 @@ std::string restartNote(const RestartOutcome& restarted, int blocksLeft);
 std::string undoRefusedNote();
 std::string restartRefusedNote();
 
+// The clock in words, for a screen reader: the clock button's name
+// ("時計 1分5秒", where its caption reads "Time: 0:01:05") and what the time
+// key says ("時計は 1分5秒 です。").
+std::string clockButtonName(int32_t seconds);
+std::string timeNote(int32_t seconds);
+
 // An arrow key at the edge of the board: the focus stays, and says so.
 std::string edgeNote(int columnStep, int rowStep);
 

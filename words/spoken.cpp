@@ -86,6 +86,7 @@ std::string menuNamedWords(std::string_view menuTitle) {
 std::string helpKeyboardWords() {
   return "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
          "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
+         "T キーで時計を読みます。"
          "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
 }
 

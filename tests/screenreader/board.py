@@ -48,7 +48,7 @@ STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 # A block's name and role; a note may follow as the next text.
 BLOCK_LINE = re.compile(
     r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
-    r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.$")
+    r"(?P<picked> 選択中)?(?P<hint> サーチ)? プッシュボタン\.$")
 PLACE = r"(\d)列目 (\d+)段目"
 NAME_AFTER_NOTE = re.compile(
     r"^(?P<note>.*。)(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
@@ -505,23 +505,33 @@ def main():
         import random
         # A storm that ends where it began tells nothing: Orca may pass over
         # the focus events of the blocks between, and the block it ends on
-        # is the one it said last.
+        # is the one it said last. With "any" it also meets the edges (the
+        # focus stays, and says so) and presses Space twice on a block (a
+        # pick and its drop), as a player who holds keys down does.
+        wild = len(args) > 1 and args[1] == "any"
         start = tuple(state["focus"])
-        column, row = start
-        while (column, row) == start:
-            column, row = start
+        end = start
+        while end == start:
+            state["focus"] = list(start)
             keys = []
             while len(keys) < int(args[0]):
+                if wild and random.random() < 0.1:
+                    keys += ["space", "space"]
+                    continue
                 key = random.choice(list(STEPS))
-                dc, dr = STEPS[key]
-                if 0 <= column + dc < len(board.columns) and 0 <= row + dr < len(board.columns[column + dc]) \
-                        and len(board.columns[column]) == len(board.columns[column + dc]):
-                    column, row = column + dc, row + dr
-                    keys.append(key)
-        state["focus"] = [column, row]
+                landing = board.landing(key)
+                if landing is not None:
+                    column, row = state["focus"]
+                    if not wild and len(board.columns[column]) != len(board.columns[landing[0]]):
+                        continue
+                    state["focus"] = list(landing)
+                elif not wild:
+                    continue
+                keys.append(key)
+            end = tuple(state["focus"])
         json.dump(state, open(state_file, "w"))
         print(" ".join(keys))
-        print(column + 1, row + 1)
+        print(end[0] + 1, end[1] + 1)
     elif command == "shorter":
         for c in range(len(board.columns) - 1):
             for dc, key in ((1, "Right"), (-1, "Left")):

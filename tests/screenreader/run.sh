@@ -20,7 +20,7 @@
 set -euo pipefail
 # The whole run takes about 200-220 s, on 15 cores as on 2; every step has
 # its own limit of a few seconds, so this bound only ends a run that hangs.
-# It leaves room for a slower machine and for the ten storms, each of which
+# It leaves room for a slower machine and for the twenty storms, each of which
 # may wait up to 20 s for the final block.
 : "${SR_TIMEOUT:=600}"
 # The form played, (a+b)~(a-b)~, as the deal and the score list read it.
@@ -39,7 +39,6 @@ fi
 sr_start "$game"
 sr_game_copy=$tmp/polkano.bin
 cp "$game" "$sr_game_copy"
-storm_delays=()
 [ "${SR_EXPLORE:-0}" = 1 ] && sr_explore
 
 # ---- playing on the board -----------------------------------------------------
@@ -48,7 +47,7 @@ board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 
 # A block reads as one name: its place, the expression in words, the form
 # and the marks; what a command did follows it as its description.
-block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)?\.$'
+block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)? プッシュボタン\.$'
 # A key that leaves the focus where it is: the note alone, as a notification.
 note_read='^通知 '
 
@@ -330,48 +329,61 @@ grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
   sr_fail "the name is not in the record file"
 
 # ---- key storms -------------------------------------------------------------------
-# Ten storms of 30 arrow keys 10 ms apart on a new deal: every key lands
-# (Orca ends with the block where the last key goes), and the time from the
-# last key to Orca's saying that block is printed against its target of 1 s.
+# Ten storms of 30 arrow keys 10 ms apart on a new deal that every key lands,
+# then ten of any keys: arrows that meet the edges, and Space twice on a
+# block. Orca must end with the block where the last key leaves the focus;
+# the time from the last key to Orca's saying that block is printed against
+# its target of 1 s, with the floods Orca's log tells of.
 press ctrl+n
 expect "新しいゲームを配りました。" 10
 board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
 understood Tab
-wrong=() slow=0
-for storm in 1 2 3 4 5 6 7 8 9 10; do
-  sr_settle
-  { read -r -a keys; read -r column row; } < <(board storm 30)
-  sr_take_heard
-  echo "> storm of ${#keys[@]} keys, to $(place_re "$column" "$row")" >>"$transcript"
-  sr_last_key="storm $storm"
-  # Counted before the keys: the final block may come before xdotool returns.
-  count=$(spoken_count)
-  xdotool key --clearmodifiers --delay 10 "${keys[@]}"
-  sent=$EPOCHREALTIME
-  final="^$(place_re "$column" "$row") .*\.$"
-  spoken_at="" quiet_since=$EPOCHREALTIME
-  # Until Orca has said the final block and been quiet for a second since
-  # (20 s at most): when it began that block the last time.
-  while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
-    sleep 0.02
-    now=$(spoken_count)
-    [ "$now" = "$count" ] && continue
-    count=$now quiet_since=$EPOCHREALTIME
-    last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
-    if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+wrong=()
+
+# storms KIND: ten storms (KIND "arrows" or "any"); prints their figures.
+storms() {
+  local kind=$1 storm count sent final spoken_at quiet_since now last delay slow=0 delays=()
+  local floods_before floods
+  floods_before=$(grep -c "Pruning event queue due to flood" "$orca_log" || true)
+  for storm in 1 2 3 4 5 6 7 8 9 10; do
+    sr_settle
+    { read -r -a keys; read -r column row; } < <(board storm 30 "$kind")
+    sr_take_heard
+    echo "> storm of ${#keys[@]} keys ($kind), to $(place_re "$column" "$row"): ${keys[*]}" >>"$transcript"
+    sr_last_key="storm $storm ($kind)"
+    # Counted before the keys: the final block may come before xdotool returns.
+    count=$(spoken_count)
+    xdotool key --clearmodifiers --delay 10 "${keys[@]}"
+    sent=$EPOCHREALTIME
+    final="^$(place_re "$column" "$row") .*\.$"
+    spoken_at="" quiet_since=$EPOCHREALTIME
+    # Until Orca has said the final block and been quiet for a second since
+    # (20 s at most): when it began that block the last time.
+    while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
+      sleep 0.02
+      now=$(spoken_count)
+      [ "$now" = "$count" ] && continue
+      count=$now quiet_since=$EPOCHREALTIME
+      last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
+      if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+    done
+    if [ -z "$spoken_at" ]; then
+      wrong+=("storm $storm ($kind) did not end on $(place_re "$column" "$row")")
+    else
+      delay=$(awk "BEGIN {printf \"%.2f\", $spoken_at - $sent}")
+      echo "    (the final block after $delay s)" >>"$transcript"
+      delays+=("$delay")
+      awk "BEGIN {exit !($delay > 1.0)}" && slow=$((slow + 1))
+    fi
   done
-  if [ -z "$spoken_at" ]; then
-    wrong+=("storm $storm did not end on $(place_re "$column" "$row")")
-  else
-    delay=$(awk "BEGIN {printf \"%.2f\", $spoken_at - $sent}")
-    echo "    (the final block after $delay s)" >>"$transcript"
-    storm_delays+=("$delay")
-    awk "BEGIN {exit !($delay > 1.0)}" && slow=$((slow + 1))
-  fi
-done
-echo "screenreader: storms: the final block after ${storm_delays[*]} s; $((10 - slow - ${#wrong[@]})) of 10 within 1 s"
+  floods=$(($(grep -c "Pruning event queue due to flood" "$orca_log" || true) - floods_before))
+  echo "screenreader: storms of $kind: the final block after ${delays[*]} s;" \
+    "$((${#delays[@]} - slow)) of 10 within 1 s; $floods floods in Orca's log"
+}
+storms arrows
+storms any
 [ ${#wrong[@]} -eq 0 ] || { show_transcript >&2; sr_fail "${wrong[*]}"; }
 
 # ---- no screen reader: a plain accessibility client ---------------------------------
@@ -386,8 +398,8 @@ sr_spawn focus /usr/bin/python3 "$sr_here/focus_watch.py" "$focus_log"
 sr_wait 10 "the focus watcher" grep -q listening "$focus_log"
 xdotool key --clearmodifiers --delay 300 Up space space space Up space Down space ctrl+f ctrl+z Down
 sleep 1
-grep -q $'^filler\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
-if grep -v -e '^listening$' -e $'^filler\t[0-9]列目 ' "$focus_log" | grep -q .; then
+grep -q $'^push button\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
+if grep -v -e '^listening$' -e $'^push button\t[0-9]列目 ' "$focus_log" | grep -q .; then
   sed 's/^/    /' "$focus_log" >>"$transcript"
   show_transcript >&2
   sr_fail "the focus left the board without a screen reader: $(grep -v $'\t[0-9]列目 ' "$focus_log" | head -n 3 | tr '\n' ' ')"

@@ -466,6 +466,15 @@ class MainWindowTest : public QObject {
     // The press action of the accessibility interface, as a screen reader does it.
     QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
     QVERIFY(partner && partner->actionInterface());
+    // Each block is a button that can be pressed, the waiting pick in its
+    // name, and a block that is gone is no control to find.
+    QAccessibleInterface* picked = QAccessible::queryAccessibleInterface(w.suu(0));
+    QCOMPARE(picked->role(), QAccessible::Button);
+    QCOMPARE(partner->role(), QAccessible::Button);
+    QVERIFY(picked->text(QAccessible::Name).endsWith(QStringLiteral(" 選択中")));
+    QVERIFY(picked->state().focused && picked->state().focusable && !picked->state().invisible);
+    QVERIFY(partner->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(QAccessible::queryAccessibleInterface(w.suu(3))->state().invisible);
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE_WITH_TIMEOUT(w.mainWindow.game().moveNo(), 2, kSoonMs);
   }
@@ -591,7 +600,7 @@ class MainWindowTest : public QObject {
     Window w;
     QCOMPARE(accessible(w.button("Command3"), QAccessible::Name), QStringLiteral("式の形"));
     QVERIFY(accessible(w.button("Command3"), QAccessible::Description).startsWith(QStringLiteral("サーチ")));
-    QVERIFY(accessible(w.button("Command4"), QAccessible::Name).startsWith(QStringLiteral("Time:")));
+    QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 0秒"));
     QVERIFY(accessible(w.button("Command4"), QAccessible::Description).contains(QStringLiteral("成績一覧")));
   }
 
@@ -628,6 +637,10 @@ class MainWindowTest : public QObject {
       QTest::keySequence(QApplication::focusWidget(), k);
       return heard(w);
     };
+    w.clock.now += 65;
+    w.mainWindow.game().tick();
+    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 展開後 時計は 1分5秒 です。"));
+    QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 1分5秒"));
     QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"));
     // The block under the focus came back: the note tells it again.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
