@@ -314,11 +314,12 @@ void MainWindow::pickBlock(int index, PressedBy by) {
 }
 
 void MainWindow::showHint() {
+  const bool usedBefore = game_.hintUsed();
   const HintOutcome outcome = game_.showHint();
   const BlockPair pair = game_.hint();
   // The hint is told on its first block; why there is none where the focus is.
   announcer_->announce(outcome == HintOutcome::Shown ? block(pair.a) : focusedControl(),
-                       toQString(words::hintNote(outcome, pair)));
+                       toQString(words::hintNote(outcome, pair, !usedBefore)));
 }
 
 void MainWindow::undo() {

@@ -45,10 +45,11 @@ std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_v
   return note;
 }
 
-std::string hintNote(HintOutcome outcome, BlockPair pair) {
+std::string hintNote(HintOutcome outcome, BlockPair pair, bool firstInGame) {
   switch (outcome) {
     case HintOutcome::Shown:
-      return "サーチ：" + twoPlaces(pair.a, pair.b) + "。";
+      return "サーチ：" + twoPlaces(pair.a, pair.b) + "。" +
+             (firstInGame ? "サーチを使ったゲームは記録に残りません。" : "");
     case HintOutcome::NoneLeft:
       return "サーチ：消せる組はもうありません。";
     case HintOutcome::NotKnownYet:

@@ -29,8 +29,9 @@ std::string removalWords(const MoveRecord& removal, int blocksLeft);
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds);
 
-// The hint command; the pair is read only when it was shown.
-std::string hintNote(HintOutcome outcome, BlockPair pair);
+// The hint command; the pair is read only when it was shown, and the first
+// time in a game also what it costs: a game won with the hint enters no record.
+std::string hintNote(HintOutcome outcome, BlockPair pair, bool firstInGame);
 
 // Undo and restart, and their keys pressed when there is nothing to do.
 std::string undoNote(const UndoOutcome& undone, int blocksLeft);

@@ -323,7 +323,8 @@ def hear(board, key, lines):
                 fail("a pair was refused")
             s["pick"] = None
     elif key == "ctrl+f":
-        found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。", note)
+        found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。(サーチを使ったゲームは記録に残りません。)?",
+                             note)
         if s["hintKnown"]:
             if not found:
                 fail("expected the hint's two places")

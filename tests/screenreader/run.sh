@@ -140,7 +140,7 @@ press Tab
 expect "式の形 プッシュボタン"
 expect "サーチ：消せるブロックを表示します。"
 press Tab
-expect "Time:  0:00:00 プッシュボタン"
+expect "時計 0秒 プッシュボタン"
 expect "成績一覧を開きます。"
 press shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
@@ -189,6 +189,9 @@ heard | grep -qE "^1列目 1段目 .*2乗" || sr_fail "the first block did not r
 read_board edges
 goto 1 1
 on Left
+# T tells the clock in words, the focus staying where it is.
+press t
+expect_re "^通知 時計は [0-9]+(分[0-9]+)?秒 です。$"
 
 # Picks: the same block twice drops the pick; a second block in line that is
 # no partner is refused and drops it too.

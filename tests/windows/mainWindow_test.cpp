@@ -592,7 +592,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
              QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ 展開前 サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。"));
+             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"));
   }
 
   // The buttons whose captions say something else tell what they do.
@@ -641,7 +641,8 @@ class MainWindowTest : public QObject {
     w.mainWindow.game().tick();
     QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 展開後 時計は 1分5秒 です。"));
     QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 1分5秒"));
-    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"
+                                                   "サーチを使ったゲームは記録に残りません。"));  // the first in this game
     // The block under the focus came back: the note tells it again.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
         "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"
