@@ -328,7 +328,7 @@ def hear(board, key, lines):
         if s["hintKnown"]:
             if not found:
                 fail("expected the hint's two places")
-            a, b = parse_place(*found.groups()[:2]), parse_place(*found.groups()[2:])
+            a, b = parse_place(*found.groups()[:2]), parse_place(*found.groups()[2:4])
             if not board.partners(a, b) or place != a or m["hint"] is None:
                 fail("the hint is no removable pair, or the focus is not on its first block")
         elif board.count() and not board.removable():
