@@ -9,15 +9,20 @@
 #   4. runs the desktop window test under weston's headless Wayland
 #      compositor (tests/wayland/run.sh) and plays a game under the screen
 #      reader (tests/screenreader/run.sh); each is counted as skipped where
-#      it cannot be installed;
+#      it cannot be installed; checks the main window's fit to the screen
+#      under openbox with a tall title bar (tests/x11/fit.sh);
 #   5. builds the core and its suites for WebAssembly and runs them under
 #      node (scripts/wasm.sh; counted as skipped where emscripten cannot be
-#      installed), then builds the game for Windows and runs its suites under wine
+#      installed); builds the web game and plays it in headless Chromium
+#      and in WebKit (tests/web/run.sh, webkit.sh; each skipped where its
+#      browser cannot be installed);
+#   6. builds the game for Windows and runs its suites under wine
 #      (tests/wine/run.sh; the first run on a machine builds Qt for Windows),
-#      then plays a whole game of the Windows zip under wine (tests/wine/game.sh);
-#   6. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
+#      checks the zip's notices and manifest (tests/wine/zip.sh), then plays a
+#      whole game of the Windows zip under wine (tests/wine/game.sh);
+#   7. builds build/asan under AddressSanitizer and UndefinedBehaviorSanitizer
 #      and runs the ctest suite again;
-#   7. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
+#   8. runs each fuzz target of the record file for 30 s (fuzz/run.sh).
 # Ends with one line that adds up what ctest, the checks and the fuzz run
 # reported; fails when a test failed or a suite ran no test at all.
 set -euo pipefail
@@ -111,15 +116,23 @@ run_check package tests/package/check.sh
 # The windows under weston's headless backend (skipped where it cannot be
 # installed or started).
 run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
+# The main window's fit to the screen with a window manager's real, tall frame.
+run_check x11-fit tests/x11/fit.sh build/test/windows/polkano
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
 # The core's suites as WebAssembly under node (skipped where emscripten
 # cannot be installed).
 run_ctest_script webassembly scripts/wasm.sh
+# The web game in headless Chromium, then in WebKit (each skipped where it
+# cannot be installed).
+run_check web tests/web/run.sh
+run_check webkit tests/web/webkit.sh
 # The Windows build's suites under wine (the first run on a machine builds
 # Qt for Windows once, about 20 minutes on 2 cores; later runs use the cache).
 run_ctest_script windows-under-wine tests/wine/run.sh
+# The zip's notices, manifest and readme.txt.
+run_check windows-zip tests/wine/zip.sh
 # A whole game of the Windows zip under wine, played by clicks from outside.
 run_check windows-game tests/wine/game.sh build/test
 # Any sanitizer report fails the test that made it.

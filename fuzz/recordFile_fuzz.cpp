@@ -79,9 +79,10 @@ bool counts(const WonGame& win) {
   return win.recordedTime() > 0 && !win.hintUsed && isRankedCategory(win.category);
 }
 
-// insertNewTime against the ranking rule: the time goes before the first
-// time of its category that is not better, the fifth drops out, nothing else
-// moves; the own best times take it likewise, also when it misses the top
+// insertNewTime against the ranking rule: the category is put in order (a
+// hand-edited file may hold it out of order; equal times keep their order),
+// the time goes before the first time that is not better, the fifth drops
+// out, nothing else moves; the own best times take it likewise, also when it misses the top
 // five; without a time, after the hint or at the practice level nothing
 // changes at all.
 void checkInsertion(const WonGame& win, const OwnBestTimes& ownBefore, const OwnBestTimes& ownAfter,
@@ -100,16 +101,20 @@ void checkInsertion(const WonGame& win, const OwnBestTimes& ownBefore, const Own
                  ownTakes == (own[0] == time || own[1] == time || own[2] == time),
              "own best times %d %d %d after %d", own[0], own[1], own[2], time);
   const int first = firstSlot(cat);
+  RecordSlots ordered = loaded;
+  for (int r = 1; r < kRanksPerCategory; ++r)  // an insertion sort: stable, and not the game's own
+    for (int k = first + r; k > first && ordered[k - 1].time > ordered[k].time; --k)
+      std::swap(ordered[k - 1], ordered[k]);
   int rank = 0;
-  while (rank < kRanksPerCategory && loaded[first + rank].time < time) ++rank;
+  while (rank < kRanksPerCategory && ordered[first + rank].time < time) ++rank;
   if (rank == kRanksPerCategory) {
-    FUZZ_CHECK(!entry && table == loaded, "a miss was entered");
+    FUZZ_CHECK(!entry && table == ordered, "a miss was entered");
     return;
   }
   FUZZ_CHECK(entry == first + rank, "time %d entered at %d, expected %d", time,
              entry.value_or(-1), first + rank);
-  RecordSlots expected = loaded;
-  for (int r = kRanksPerCategory - 1; r > rank; --r) expected[first + r] = loaded[first + r - 1];
+  RecordSlots expected = ordered;
+  for (int r = kRanksPerCategory - 1; r > rank; --r) expected[first + r] = ordered[first + r - 1];
   expected[first + rank] = RecordSlot{time, kNewEntryPlaceholder, std::nullopt};
   FUZZ_CHECK(table == expected, "the top five of category %d is not as ranked", cat);
 }

@@ -8,6 +8,7 @@
 // this header; the comments here are the contract every one of them keeps.
 
 #include <QByteArray>
+#include <utility>
 
 namespace polkano::native {
 
@@ -15,6 +16,41 @@ using Path = QByteArray;
 
 // The directory that holds the running executable.
 Path executableDirectory();
+
+// A folder held open: what is looked up in it is looked up in this folder,
+// whatever its path comes to mean meanwhile.
+class Folder {
+ public:
+  Folder() = default;
+  // The folder at an absolute path, reached from the root one name at a
+  // time without letting the system follow any link: each link on the way
+  // is judged as a link at the record file's name (see File::open) and
+  // followed by hand. Not open when the path leads nowhere, through a link
+  // that may not be followed, or to something other than a folder.
+  explicit Folder(const Path& path);
+  ~Folder();
+  Folder(Folder&& other) noexcept;
+  Folder& operator=(Folder&& other) noexcept;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // The folder of the running executable, opened once for the whole run
+  // and checked to hold the very program that runs.
+  static const Folder& program();
+
+  bool isOpen() const { return handle_ >= 0; }
+  // As given (for the program's folder: as found); empty when none was.
+  const Path& path() const { return path_; }
+  // The system's descriptor (POSIX) or handle (Windows); -1 when not open.
+  long long handle() const { return handle_; }
+
+ private:
+  friend class File;
+  Folder(long long handle, Path path) : handle_(handle), path_(std::move(path)) {}
+
+  long long handle_ = -1;
+  Path path_;
+};
 
 // The per-user data directory of the game: $XDG_DATA_HOME/polkano, or
 // $HOME/.local/share/polkano. Empty when neither names an absolute existing
@@ -35,6 +71,8 @@ class File {
     Refused,          // a regular file that this user may not even read
     LinkNotFollowed,  // a symbolic link that is not to be followed (see open)
     NotAFile,         // a FIFO, a socket, a folder or a device stands at the name
+    Busy,             // another program keeps the file from being opened (a lease, a
+                      // sharing violation) longer than the wait allowed
   };
 
   File() = default;
@@ -44,16 +82,21 @@ class File {
 
   // Opens the regular file name in the folder dir for reading and writing,
   // or for reading only where it may not be written. Every decision below
-  // is made again on what was actually opened, so that a swap of the name
+  // is made on what was actually opened, so that a swap of the name
   // between the look and the open changes nothing:
-  // - Only a regular file is ever opened; a FIFO, socket, folder or device
-  //   at the name is NotAFile and is never opened, so nothing can block.
+  // - Only a regular file is ever opened for reading or writing; a FIFO,
+  //   socket, folder or device at the name is NotAFile and is never opened
+  //   so (POSIX: only held by O_PATH to be looked at), so nothing can block.
   // - A symbolic link (on Windows also any other reparse point) is followed
   //   only when the link itself belongs to the system's administrator (root)
   //   or to the owner of the folder it stands in, and only to a regular
-  //   file; otherwise it is LinkNotFollowed and nothing at its target is
-  //   opened. Whoever else may write the folder therefore cannot point the
-  //   name at a file of another user.
+  //   file; every link of a chain is judged so, in the folder it stands in,
+  //   and every folder on the way is held while the next name is looked up
+  //   in it. Otherwise it is LinkNotFollowed and nothing at its target is
+  //   opened. Whoever else may write a folder on the way therefore cannot
+  //   point the name at a file of another user.
+  // - A file that another program keeps from being opened (a lease, a
+  //   sharing violation) is tried again for at most busyWaitMs, then Busy.
   // - A regular file with more than one name (hard links) is opened for
   //   reading only and hasOtherNames() is true: writing it could change a
   //   file that someone else keeps under another name.
@@ -62,7 +105,9 @@ class File {
   //   the new file may be written by that group too (POSIX: the group write
   //   bit, when the file takes the folder's group; Windows: the folder's
   //   inherited permissions), so that every player of the group can save.
-  Opened open(const Path& dir, const char* name, bool create);
+  Opened open(const Folder& dir, const char* name, bool create, int busyWaitMs);
+  // The same in the folder at path (see Folder).
+  Opened open(const Path& dir, const char* name, bool create, int busyWaitMs);
   bool isOpen() const { return handle_ >= 0; }
   bool isWritable() const { return writable_; }
   bool hasOtherNames() const { return otherNames_; }
@@ -99,10 +144,12 @@ class File {
   bool removeName();
 
  private:
-  void adopt(int fd, const Path& dir, const char* name, bool writable, bool otherNames,
+  void adopt(int fd, const Folder& dir, const char* name, bool writable, bool otherNames,
              bool created);
 
   int handle_ = -1;
+  Folder folder_;  // where the name is, held while the file is open
+  QByteArray name_;
   bool writable_ = false;
   bool otherNames_ = false;
   bool created_ = false;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -34,21 +36,26 @@ bool locksUnsupported(int error) {
 
 }  // namespace
 
-Path executableDirectory() {
+namespace {
+
+// The running executable's path as /proc/self/exe gives it; empty without /proc.
+Path runningExecutable() {
   Path target(256, '\0');
   for (;;) {
     const ssize_t length =
         ::readlink("/proc/self/exe", target.data(), static_cast<size_t>(target.size()));
-    if (length < 0) {
-      // No /proc: the toolkit's own answer, as text.
-      return QFile::encodeName(QCoreApplication::applicationDirPath());
-    }
-    if (length < target.size()) {
-      target.truncate(length);
-      break;
-    }
+    if (length < 0) return {};
+    if (length < target.size()) return target.first(length);
     target.resize(target.size() * 2);
   }
+}
+
+}  // namespace
+
+Path executableDirectory() {
+  const Path target = runningExecutable();
+  // No /proc: the toolkit's own answer, as text.
+  if (target.isEmpty()) return QFile::encodeName(QCoreApplication::applicationDirPath());
   const qsizetype slash = target.lastIndexOf('/');
   return slash <= 0 ? Path("/") : target.first(slash);
 }
@@ -103,19 +110,27 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
 
  private:
   int fd_;
 };
 
-// Opens name in folder for reading and writing, else for reading only;
-// errno tells why when neither works.
-int openForUse(int folder, const char* name, int extraFlags, bool& writable) {
+// Opens what a descriptor of O_PATH holds, for use: the very file, with no
+// lookup of any name (through /proc/self/fd, the system's own way to do it),
+// for reading and writing, else for reading only; errno tells why when
+// neither works.
+int openForUse(int held, bool& writable) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", held);
   writable = true;
-  int fd = ::openat(folder, name, O_RDWR | extraFlags | kOpenFlags);
+  int fd = ::open(self, O_RDWR | kOpenFlags);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
     writable = false;
-    fd = ::openat(folder, name, O_RDONLY | extraFlags | kOpenFlags);
+    fd = ::open(self, O_RDONLY | kOpenFlags);
   }
   return fd;
 }
@@ -131,26 +146,136 @@ void shareWithFolderGroup(int fd, const struct stat& folder) {
   ::fchmod(fd, (made.st_mode & 07777) | S_IRGRP | S_IWGRP);
 }
 
+// Links followed in one lookup at most, as the system itself allows.
+constexpr int kMaxLinks = 40;
+
+// Missing: no such name (where a file may be made); Absent: no way there.
+enum class Step { Found, Missing, Absent, LinkNotFollowed, Refused };
+
+Step stepFailure(int error) {
+  if (error == EACCES || error == EPERM) return Step::Refused;
+  return error == ENOENT ? Step::Missing : Step::Absent;
+}
+
+// Looks up path from the folder from (or from the root when it is
+// absolute) one name at a time with O_PATH | O_NOFOLLOW, so the system
+// follows nothing: a link is followed by hand only when root or the owner of
+// the folder it stands in made it, and its target is read through its own
+// descriptor. found holds (O_PATH) what the whole path names, itself
+// followed when it is a link; throughLink tells whether any link was.
+Step lookUp(int from, const Path& path, int& linksLeft, Descriptor& found, bool& throughLink) {
+  Descriptor at(path.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                     : ::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) return stepFailure(errno);
+  const QList<QByteArray> names = path.split('/');
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QByteArray& name = names[i];
+    if (name.isEmpty() || name == ".") continue;
+    Descriptor next(::openat(at.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (next.get() < 0 || ::fstat(next.get(), &status) != 0) return stepFailure(errno);
+    if (S_ISLNK(status.st_mode)) {
+      struct stat folder {};
+      if (::fstat(at.get(), &folder) != 0) return stepFailure(errno);
+      if ((status.st_uid != 0 && status.st_uid != folder.st_uid) || --linksLeft < 0)
+        return Step::LinkNotFollowed;
+      Path target(PATH_MAX, '\0');
+      const ssize_t length =
+          ::readlinkat(next.get(), "", target.data(), static_cast<size_t>(target.size()));
+      if (length <= 0 || length >= target.size()) return Step::LinkNotFollowed;
+      target.truncate(length);
+      Descriptor resolved(-1);
+      const Step step = lookUp(at.get(), target, linksLeft, resolved, throughLink);
+      throughLink = true;
+      // A link that leads nowhere is a link not followed, not a missing file.
+      if (step != Step::Found)
+        return step == Step::Missing || step == Step::Absent ? Step::LinkNotFollowed : step;
+      next.reset(resolved.release());
+    }
+    at.reset(next.release());
+  }
+  found.reset(at.release());
+  return Step::Found;
+}
+
+bool isFolder(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
-File::Opened File::open(const Path& dir, const char* name, bool create) {
-  close();
-  if (dir.isEmpty()) return Opened::Absent;
-  // Everything below is looked up in this folder, whatever its path comes to
-  // mean meanwhile.
-  const Descriptor folder(::open(dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat folderStatus {};
-  if (folder.get() < 0 || ::fstat(folder.get(), &folderStatus) != 0) return Opened::Absent;
+Folder::Folder(const Path& path) : path_(path) {
+  if (!isAbsolute(path.constData())) return;
+  int linksLeft = kMaxLinks;
+  bool throughLink = false;
+  Descriptor found(-1);
+  if (lookUp(AT_FDCWD, path, linksLeft, found, throughLink) == Step::Found && isFolder(found.get()))
+    handle_ = found.release();
+}
 
-  // A name that changes between the look and the open is looked at again.
+Folder::~Folder() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = std::exchange(other.handle_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+// The path comes from /proc/self/exe; the folder found at it must hold the
+// file that runs (the same file, not one of that name), or the path meant
+// another place by the time it was looked up and no folder is used.
+const Folder& Folder::program() {
+  static const Folder folder = [] {
+    Folder found(executableDirectory());
+    const Path running = runningExecutable();
+    const Path name = running.mid(running.lastIndexOf('/') + 1);
+    const Descriptor self(::open("/proc/self/exe", O_PATH | O_CLOEXEC));
+    struct stat runs {}, there{};
+    if (!found.isOpen() || name.isEmpty() || self.get() < 0 || ::fstat(self.get(), &runs) != 0 ||
+        ::fstatat(static_cast<int>(found.handle()), name.constData(), &there,
+                  AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(runs, there))
+      return Folder(-1, found.path());  // named in what the player is told, never used
+    return found;
+  }();
+  return folder;
+}
+
+File::Opened File::open(const Path& dir, const char* name, bool create, int busyWaitMs) {
+  return open(Folder(dir), name, create, busyWaitMs);
+}
+
+File::Opened File::open(const Folder& dir, const char* name, bool create, int busyWaitMs) {
+  close();
+  if (!dir.isOpen()) return Opened::Absent;
+  const int folder = static_cast<int>(dir.handle());
+  struct stat folderStatus {};
+  if (::fstat(folder, &folderStatus) != 0) return Opened::Absent;
+
+  // A name that changes between the look and the creation is looked at again.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    struct stat named {};
-    if (::fstatat(folder.get(), name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT || !create) return Opened::Absent;
+    int linksLeft = kMaxLinks;
+    bool link = false;
+    Descriptor held(-1);
+    const Step step = lookUp(folder, name, linksLeft, held, link);
+    if (step == Step::Refused) return Opened::Refused;
+    if (step == Step::LinkNotFollowed) return Opened::LinkNotFollowed;
+    if (step == Step::Absent) return Opened::Absent;
+    if (step == Step::Missing) {
+      if (!create) return Opened::Absent;
       // O_EXCL with O_NOFOLLOW makes a new file at the name itself, never
       // at the end of a link put there meanwhile.
-      Descriptor made(::openat(folder.get(), name,
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags, 0666));
+      Descriptor made(::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags,
+                               0666));
       if (made.get() < 0) {
         if (errno == EEXIST) continue;  // another copy (or someone) was quicker: look again
         return Opened::Absent;
@@ -160,38 +285,31 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
       return Opened::Yes;
     }
 
-    const bool link = S_ISLNK(named.st_mode);
-    if (link) {
-      if (named.st_uid != 0 && named.st_uid != folderStatus.st_uid) return Opened::LinkNotFollowed;
-      struct stat target {};
-      if (::fstatat(folder.get(), name, &target, 0) != 0) {
-        if (errno == EACCES) return Opened::Refused;
-        return Opened::LinkNotFollowed;  // leads nowhere (or round in a loop)
-      }
-      if (!S_ISREG(target.st_mode)) return Opened::LinkNotFollowed;
-    } else if (!S_ISREG(named.st_mode)) {
-      return Opened::NotAFile;
-    }
-
+    // Judged on what the name held when it was looked up, and only a
+    // regular file is opened, through that very hold.
+    struct stat seen {};
+    if (::fstat(held.get(), &seen) != 0) return Opened::Absent;
+    if (!S_ISREG(seen.st_mode)) return link ? Opened::LinkNotFollowed : Opened::NotAFile;
     bool writable = true;
-    Descriptor fd(openForUse(folder.get(), name, link ? 0 : O_NOFOLLOW, writable));
+    int error = 0;
+    Descriptor fd(-1);
+    // A lease of another program makes a non-blocking open fail at once
+    // (and asks the holder to give it up): tried again within the wait.
+    waitForLock(busyWaitMs, [&] {
+      fd.reset(openForUse(held.get(), writable));
+      error = errno;
+      if (fd.get() >= 0) return LockTry::Taken;
+      return error == EWOULDBLOCK || error == EAGAIN ? LockTry::Busy : LockTry::Failed;
+    });
     if (fd.get() < 0) {
-      if (errno == EACCES || errno == EPERM) return Opened::Refused;
-      continue;  // gone, or something else there now (O_NOFOLLOW met a link): look again
+      if (error == EWOULDBLOCK || error == EAGAIN) return Opened::Busy;
+      if (error == EACCES || error == EPERM) return Opened::Refused;
+      return Opened::Absent;
     }
     // What was opened decides, not what was looked at.
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) return Opened::Absent;
-    if (!S_ISREG(opened.st_mode)) return link ? Opened::LinkNotFollowed : Opened::NotAFile;
-    if (link) {
-      // The link judged above must still stand at the name and lead to what
-      // was opened; another link swapped in meanwhile is looked at afresh.
-      struct stat now {}, target{};
-      if (::fstatat(folder.get(), name, &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-          !sameFile(now, named) || ::fstatat(folder.get(), name, &target, 0) != 0 ||
-          !sameFile(target, opened))
-        continue;
-    }
+    if (::fstat(fd.get(), &opened) != 0 || !sameFile(opened, seen) || !S_ISREG(opened.st_mode))
+      return link ? Opened::LinkNotFollowed : Opened::NotAFile;
     const bool otherNames = opened.st_nlink > 1;
     adopt(fd.release(), dir, name, writable && !otherNames, otherNames, false);
     return Opened::Yes;
@@ -199,7 +317,7 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
   return Opened::Absent;
 }
 
-void File::adopt(int fd, const Path& dir, const char* name, bool writable, bool otherNames,
+void File::adopt(int fd, const Folder& dir, const char* name, bool writable, bool otherNames,
                  bool created) {
   // Opened without waiting (a FIFO swapped in must not block); reads and
   // writes of a regular file wait as usual.
@@ -208,7 +326,9 @@ void File::adopt(int fd, const Path& dir, const char* name, bool writable, bool 
   writable_ = writable;
   otherNames_ = otherNames;
   created_ = created;
-  path_ = joinPath(dir, name);
+  folder_ = Folder(::fcntl(static_cast<int>(dir.handle()), F_DUPFD_CLOEXEC, 0), dir.path());
+  name_ = name;
+  path_ = joinPath(dir.path(), name);
 }
 
 void File::close() {
@@ -217,6 +337,8 @@ void File::close() {
   writable_ = false;
   otherNames_ = false;
   created_ = false;
+  folder_ = Folder();
+  name_.clear();
   path_.clear();
 }
 
@@ -275,22 +397,31 @@ bool File::sync() {
   return errno == EINVAL;  // a file system that keeps nothing to flush
 }
 
-// Through a link that was followed the name leads to its target, so the
-// check follows it too: a link that now leads elsewhere fails it.
+// Looked up as open looked it up, in the folder held since: through a link
+// that was followed the name leads to its target, so a link that now leads
+// elsewhere (or may no longer be followed) fails it.
 bool File::isAtItsName() const {
+  int linksLeft = kMaxLinks;
+  bool throughLink = false;
+  Descriptor named(-1);
   struct stat open {
-  }, named{};
-  return ::fstat(handle_, &open) == 0 && ::stat(path_.constData(), &named) == 0 &&
-         sameFile(open, named);
+  }, found{};
+  return folder_.isOpen() &&
+         lookUp(static_cast<int>(folder_.handle()), name_, linksLeft, named, throughLink) ==
+             Step::Found &&
+         ::fstat(handle_, &open) == 0 && ::fstat(named.get(), &found) == 0 &&
+         sameFile(open, found);
 }
 
 bool File::removeName() {
+  const int folder = static_cast<int>(folder_.handle());
   struct stat open {
   }, named{};
-  if (::fstat(handle_, &open) != 0 || ::lstat(path_.constData(), &named) != 0 ||
+  if (!folder_.isOpen() || ::fstat(handle_, &open) != 0 ||
+      ::fstatat(folder, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
       !sameFile(open, named))
     return false;
-  return ::unlink(path_.constData()) == 0;
+  return ::unlinkat(folder, name_.constData(), 0) == 0;
 }
 
 }  // namespace polkano::native

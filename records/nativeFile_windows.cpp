@@ -8,8 +8,10 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "records/lockWait.h"
 #include "records/nativeFile.h"
@@ -214,6 +216,144 @@ bool isRefusal(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
 }
 
+// openForUse, tried again for at most busyWaitMs while another program
+// shares the file with nobody (a sharing violation, as an SMB server also
+// gives while another client holds it so).
+HANDLE openWaiting(const std::wstring& name, DWORD flags, int busyWaitMs, bool& writable,
+                   DWORD& error) {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  waitForLock(busyWaitMs, [&] {
+    handle = openForUse(name, flags, writable, error);
+    if (handle != INVALID_HANDLE_VALUE) return LockTry::Taken;
+    return error == ERROR_SHARING_VIOLATION ? LockTry::Busy : LockTry::Failed;
+  });
+  return handle;
+}
+
+// Links followed from the name at most, as POSIX systems allow.
+constexpr int kMaxLinks = 40;
+
+// Closes the handles it holds on every way out.
+struct Holds {
+  std::vector<HANDLE> handles;
+  Holds() = default;
+  Holds(const Holds&) = delete;
+  Holds& operator=(const Holds&) = delete;
+  ~Holds() {
+    for (HANDLE handle : handles) CloseHandle(handle);
+  }
+  // Keeps handle (when it opened) and says whether it did.
+  bool keep(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    handles.push_back(handle);
+    return true;
+  }
+};
+
+// Opens name itself, a link not followed, held without delete sharing so
+// that nothing can take its place while it is held.
+HANDLE holdItself(const std::wstring& name, DWORD access) {
+  return openName(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+}
+
+// The folder a full path stands in; a drive's root keeps its separator.
+std::wstring folderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return {};
+  return path.substr(0, slash == 2 && path[1] == L':' ? slash + 1 : slash);
+}
+
+// Made by an administrator or by the owner of the folder it stands in. Only
+// here is the folder's owner read: a player may lack the right to read a
+// shared folder's permissions and still use the file in it.
+bool madeByTrusted(HANDLE link, const std::wstring& folder) {
+  const Owner linkOwner(link);
+  if (linkOwner.isAdministrator()) return true;
+  const Handle folderOwner(
+      openName(folder, READ_CONTROL, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+  return folderOwner.isOpen() && linkOwner == Owner(folderOwner.get());
+}
+
+// The full path that a symbolic link or junction names (a relative link
+// against the folder it stands in); empty for any other reparse point.
+std::wstring linkTarget(HANDLE link, const std::wstring& folder) {
+  std::vector<BYTE> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+  DWORD size = 0;
+  if (!DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                       static_cast<DWORD>(data.size()), &size, nullptr) ||
+      size < 20)
+    return {};
+  auto word = [&](size_t at) {
+    WORD value = 0;
+    std::memcpy(&value, &data[at], sizeof value);
+    return static_cast<size_t>(value);
+  };
+  DWORD tag = 0;
+  std::memcpy(&tag, data.data(), sizeof tag);
+  size_t names = 0;
+  bool relative = false;
+  if (tag == IO_REPARSE_TAG_SYMLINK) {
+    ULONG flags = 0;
+    std::memcpy(&flags, &data[16], sizeof flags);
+    names = 20;
+    relative = (flags & 1) != 0;  // SYMLINK_FLAG_RELATIVE
+  } else if (tag == IO_REPARSE_TAG_MOUNT_POINT) {
+    names = 16;
+  } else {
+    return {};
+  }
+  const size_t offset = names + word(8), length = word(10);  // the substitute name, in bytes
+  if (offset + length > size) return {};
+  std::wstring target(length / sizeof(wchar_t), L'\0');
+  std::memcpy(target.data(), &data[offset], target.size() * sizeof(wchar_t));
+  if (relative)
+    target = folder + (folder.back() == L'\\' ? L"" : L"\\") + target;
+  else if (target.rfind(L"\\??\\UNC\\", 0) == 0)
+    target = L"\\\\" + target.substr(8);
+  else if (target.rfind(L"\\??\\", 0) == 0)
+    target = target.substr(4);
+  else
+    return {};  // a device's own name: not followed
+  // A volume's own name ("Volume{...}\") is no path to follow either.
+  const bool onADrive = target.size() >= 3 && target[1] == L':' && target[2] == L'\\';
+  if (!onADrive && target.rfind(L"\\\\", 0) != 0) return {};
+  // "." and ".." resolved as the system resolves them.
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(target.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                     nullptr);
+    if (n == 0) return {};
+    if (n < full.size()) return full.substr(0, n);
+    full.resize(n);
+  }
+}
+
+// Holds every folder on the way to path below its drive's or share's root,
+// so that none can be renamed or replaced meanwhile; false when one is a
+// link or junction (the system would follow it unjudged) or cannot be held.
+bool holdFoldersOnTheWay(const std::wstring& path, Holds& holds) {
+  size_t from = 3;  // past "C:\"
+  if (path.rfind(L"\\\\", 0) == 0) {
+    const size_t share = path.find(L'\\', 2);
+    from = share == std::wstring::npos ? path.size() : path.find(L'\\', share + 1);
+    if (from == std::wstring::npos) return true;
+    ++from;
+  }
+  for (size_t at = path.find(L'\\', from); at != std::wstring::npos;
+       at = path.find(L'\\', at + 1)) {
+    if (!holds.keep(holdItself(path.substr(0, at), FILE_READ_ATTRIBUTES)) ||
+        isReparsePoint(holds.handles.back()))
+      return false;
+  }
+  return true;
+}
+
+File::Opened failedOpen(DWORD error, File::Opened otherwise) {
+  if (error == ERROR_SHARING_VIOLATION) return File::Opened::Busy;
+  return error == ERROR_ACCESS_DENIED ? File::Opened::Refused : otherwise;
+}
+
 }  // namespace
 
 Path executableDirectory() {
@@ -270,26 +410,55 @@ Path joinPath(const Path& dir, const char* name) {
 
 File::~File() { close(); }
 
-File::Opened File::open(const Path& dir, const char* name, bool create) {
-  close();
-  if (dir.isEmpty()) return Opened::Absent;
-  // The folder is held open without delete sharing, so that it may not be
-  // renamed or removed meanwhile and its path keeps meaning this folder.
-  // Sharing binds only a handle that may read the folder; where this player
-  // may not list it (or another program holds it to rename it), it is held
-  // all the same, without that guard.
-  const std::wstring folderName = wide(dir);
-  Handle folder(openName(folderName, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+// The folder is held open without delete sharing, so that it may not be
+// renamed or removed meanwhile and its path keeps meaning this folder.
+// Sharing binds only a handle that may read the folder; where this player
+// may not list it (or another program holds it to rename it), it is held
+// all the same, without that guard.
+Folder::Folder(const Path& path) : path_(path) {
+  if (!isAbsolute(path)) return;
+  const std::wstring name = wide(path);
+  Handle folder(openName(name, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
   if (!folder.isOpen() && isRefusal(GetLastError()))
-    folder.reset(openName(folderName, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+    folder.reset(openName(name, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING,
                           FILE_FLAG_BACKUP_SEMANTICS));
-  BY_HANDLE_FILE_INFORMATION folderInfo{};
-  if (!folder.isOpen() || !identity(folder.get(), folderInfo) ||
-      !(folderInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return Opened::Absent;
-  const Path path = joinPath(dir, name);
-  const std::wstring wpath = wide(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (folder.isOpen() && identity(folder.get(), info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    handle_ = HandleToLong(folder.release());
+}
+
+Folder::~Folder() {
+  if (handle_ >= 0) CloseHandle(toHandle(static_cast<int>(handle_)));
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+  if (this != &other) {
+    if (handle_ >= 0) CloseHandle(toHandle(static_cast<int>(handle_)));
+    handle_ = std::exchange(other.handle_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+const Folder& Folder::program() {
+  static const Folder folder(executableDirectory());
+  return folder;
+}
+
+File::Opened File::open(const Path& dir, const char* name, bool create, int busyWaitMs) {
+  return open(Folder(dir), name, create, busyWaitMs);
+}
+
+File::Opened File::open(const Folder& dir, const char* name, bool create, int busyWaitMs) {
+  close();
+  if (!dir.isOpen()) return Opened::Absent;
+  const std::wstring folderName = wide(dir.path());
+  const std::wstring wpath = wide(joinPath(dir.path(), name));
   // The name itself is opened, never what a link there names.
   constexpr DWORD kItself = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 
@@ -322,37 +491,41 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
     }
 
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      // Held without delete sharing while it is judged and followed, so no
-      // other link can take its place meanwhile.
-      const Handle link(openName(wpath, READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, kItself));
-      if (!link.isOpen()) {
-        if (isRefusal(GetLastError())) return Opened::Refused;
-        continue;
+      // Every link of a chain is held while it is judged in the folder it
+      // stands in and read by hand, and every folder on the way to its
+      // target is held and must be no link: the system follows nothing
+      // unjudged, and nothing can take the place of what was judged.
+      Holds holds;
+      std::wstring at = wpath, atFolder = folderName;
+      int links = 0;
+      bool reached = false;
+      while ((reached = holds.keep(holdItself(at, READ_CONTROL | FILE_READ_ATTRIBUTES))) &&
+             isReparsePoint(holds.handles.back())) {
+        if (links++ == kMaxLinks || !madeByTrusted(holds.handles.back(), atFolder))
+          return Opened::LinkNotFollowed;
+        at = linkTarget(holds.handles.back(), atFolder);
+        if (at.empty() || !holdFoldersOnTheWay(at, holds)) return Opened::LinkNotFollowed;
+        atFolder = folderOf(at);
       }
-      if (!isReparsePoint(link.get())) continue;  // a file now: look again
-      // Only here is the folder's owner read: a player may lack the right to
-      // read a shared folder's permissions and still use the file in it.
-      const Owner linkOwner(link.get());
-      const Handle folderOwner(openName(folderName, READ_CONTROL, kShareAll, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS));
-      if (!linkOwner.isAdministrator() &&
-          !(folderOwner.isOpen() && linkOwner == Owner(folderOwner.get())))
-        return Opened::LinkNotFollowed;
+      if (links == 0) {
+        if (!reached && isRefusal(GetLastError())) return Opened::Refused;
+        continue;  // no link at the name now: look again
+      }
+      if (!reached) return Opened::LinkNotFollowed;  // leads nowhere
       bool writable = true;
       DWORD error = ERROR_SUCCESS;
-      Handle target(openForUse(wpath, FILE_ATTRIBUTE_NORMAL, writable, error));
-      if (!target.isOpen()) return isRefusal(error) ? Opened::Refused : Opened::LinkNotFollowed;
-      if (!isDiskFile(target.get())) return Opened::LinkNotFollowed;
+      Handle target(openWaiting(at, kItself, busyWaitMs, writable, error));
+      if (!target.isOpen()) return failedOpen(error, Opened::LinkNotFollowed);
+      if (isReparsePoint(target.get()) || !isDiskFile(target.get())) return Opened::LinkNotFollowed;
       return useOpened(target, writable);
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Opened::NotAFile;
 
     bool writable = true;
     DWORD error = ERROR_SUCCESS;
-    Handle file(openForUse(wpath, kItself, writable, error));
+    Handle file(openWaiting(wpath, kItself, busyWaitMs, writable, error));
     if (!file.isOpen()) {
-      if (isRefusal(error)) return Opened::Refused;
+      if (isRefusal(error)) return failedOpen(error, Opened::Refused);
       continue;  // gone meanwhile: look again
     }
     // What was opened decides, not what was looked at.
@@ -363,13 +536,18 @@ File::Opened File::open(const Path& dir, const char* name, bool create) {
   return Opened::Absent;
 }
 
-void File::adopt(int fd, const Path& dir, const char* name, bool writable, bool otherNames,
+void File::adopt(int fd, const Folder& dir, const char* name, bool writable, bool otherNames,
                  bool created) {
   handle_ = fd;
   writable_ = writable;
   otherNames_ = otherNames;
   created_ = created;
-  path_ = joinPath(dir, name);
+  HANDLE folder = INVALID_HANDLE_VALUE;
+  DuplicateHandle(GetCurrentProcess(), toHandle(static_cast<int>(dir.handle())),
+                  GetCurrentProcess(), &folder, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  folder_ = Folder(folder == INVALID_HANDLE_VALUE ? -1 : HandleToLong(folder), dir.path());
+  name_ = name;
+  path_ = joinPath(dir.path(), name);
 }
 
 void File::close() {
@@ -378,6 +556,8 @@ void File::close() {
   writable_ = false;
   otherNames_ = false;
   created_ = false;
+  folder_ = Folder();
+  name_.clear();
   path_.clear();
 }
 

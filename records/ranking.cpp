@@ -1,5 +1,7 @@
 #include "records/ranking.h"
 
+#include <algorithm>
+
 namespace polkano {
 
 bool isRankedCategory(int category) { return category >= 0 && category < kRankedCategoryCount; }
@@ -17,6 +19,11 @@ std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t n
                                      const std::u32string& name) {
   const int first = firstSlot(category);
   const int last = first + kRanksPerCategory - 1;
+  // A hand-edited file may hold a category out of order; put in order
+  // first (equal times keep their order), so the time that drops out is the
+  // worst one, not whichever stands last.
+  std::stable_sort(table.begin() + first, table.begin() + last + 1,
+                   [](const RecordSlot& a, const RecordSlot& b) { return a.time < b.time; });
   int entrySlot = first;
   while (entrySlot <= last && table[entrySlot].time < newTime) ++entrySlot;
   if (entrySlot > last) return std::nullopt;

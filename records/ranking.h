@@ -47,8 +47,9 @@ constexpr int firstSlot(int category) { return category * kRanksPerCategory; }
 void insertIntoOwnBest(std::array<int16_t, kOwnBestRanks>& ownBest, int16_t newTime);
 
 // Enters newTime with the given name into the category's top five, before an
-// equal older time; the fifth drops out. Returns the slot it took, or nothing
-// when all five times are better (the slots are then unchanged).
+// equal older time; the worst drops out. A category out of order is put in
+// order first. Returns the slot it took, or nothing
+// when all five times are better (the slots are then only put in order).
 std::optional<int> insertIntoTopFive(RecordSlots& table, int category, int16_t newTime,
                                      const std::u32string& name);
 

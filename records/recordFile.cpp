@@ -1,5 +1,6 @@
 #include "records/recordFile.h"
 
+#include "records/lockWait.h"
 #include "records/recordFormat.h"
 #include "recordPlace.h"
 
@@ -59,7 +60,9 @@ bool writeOrPutBack(native::File& file, const QByteArray& after, const QByteArra
 QByteArray recordFilePath(const QByteArray& dir) { return native::joinPath(dir, kRecordFileName); }
 
 RecordFile::RecordFile()
-    : RecordFile(native::executableDirectory(), native::userDataDirectory(), kSharedRecordDir) {}
+    : RecordFile(native::Folder::program().path(), native::userDataDirectory(), kSharedRecordDir) {
+  programFolder_ = &native::Folder::program();
+}
 
 RecordFile::RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sharedDir)
     : programDir_(std::move(programDir)),
@@ -68,33 +71,64 @@ RecordFile::RecordFile(QByteArray programDir, QByteArray userDir, QByteArray sha
 
 RecordFile::~RecordFile() { close(); }
 
+namespace {
+
+FileNotice noticeOf(native::File::Opened beside) {
+  using Opened = native::File::Opened;
+  switch (beside) {
+    case Opened::LinkNotFollowed: return FileNotice::LinkNotFollowed;
+    case Opened::NotAFile: return FileNotice::NotAFile;
+    case Opened::Absent: return FileNotice::NoneBeside;
+    case Opened::Busy: return FileNotice::Busy;
+    case Opened::Yes:
+    case Opened::Refused: break;
+  }
+  return FileNotice::None;
+}
+
+}  // namespace
+
 RecordSlots RecordFile::loadRecords() {
   close();
   using Opened = native::File::Opened;
   // The shared file is the administrator's to make (with the group that may
   // save), so the game never makes one there, nor a file beside the program.
+  // The program's folder is held for the run; a shared one is opened now,
+  // reached one name at a time as any link at its name is.
   const bool shared = !sharedDir_.isEmpty();
-  const Opened usual = shared ? file_.open(sharedDir_, kRecordFileName, false)
-                               : file_.open(programDir_, kRecordFileName, true);
-  if (shared && usual != Opened::Yes) notice_ = FileNotice::SharedUnusable;
-  else if (usual == Opened::LinkNotFollowed) notice_ = FileNotice::LinkNotFollowed;
-  else if (usual == Opened::NotAFile) notice_ = FileNotice::NotAFile;
-  // A file beside the program that this user may not read is not replaced;
-  // an unusable shared file is, as the player is told.
-  if (usual != Opened::Yes && (shared || usual != Opened::Refused) && !userDir_.isEmpty() &&
-      native::makeDirectories(userDir_))
-    file_.open(userDir_, kRecordFileName, true);
+  const bool held = programFolder_ && !shared;
+  const native::Folder openedNow(held ? QByteArray() : shared ? sharedDir_ : programDir_);
+  const Opened usual =
+      file_.open(held ? *programFolder_ : openedNow, kRecordFileName, !shared, kLoadLockWaitMs);
+  notice_ = shared && usual != Opened::Yes && usual != Opened::Busy ? FileNotice::SharedUnusable
+                                                                     : noticeOf(usual);
+  // A file beside the program that this user may not read, or a file that
+  // another program keeps busy, is not replaced; an unusable shared file is,
+  // as the player is told.
+  if (usual != Opened::Yes && usual != Opened::Busy && (shared || usual != Opened::Refused) &&
+      !userDir_.isEmpty() && native::makeDirectories(userDir_))
+    file_.open(userDir_, kRecordFileName, true, kLoadLockWaitMs);
   if (!file_.isOpen()) return RecordSlots{};
   if (notice_ == FileNotice::None && file_.hasOtherNames()) notice_ = FileNotice::OtherNames;
   if (notice_ == FileNotice::None && shared && !file_.isWritable())
     notice_ = FileNotice::SharedReadOnly;
 
   // A save of another copy in progress is waited for, so the list does not
-  // show half of it. A read error leaves the slots empty; the list is still shown.
+  // show half of it. Where a lock bars reading (a mandatory lock over SMB),
+  // the read is tried again as long as the lock is waited for; a file that
+  // still cannot be read is told, not shown as an empty list.
   const LockedFor reading(file_, false, kLoadLockWaitMs);
-  const RecordBytes content = readRecordBytes(file_);
-  return decodeRecords(
-      std::string_view(content.bytes.constData(), std::max<qint64>(content.read, 0)));
+  RecordBytes content;
+  native::waitForLock(kLoadLockWaitMs, [&] {
+    content = readRecordBytes(file_);
+    return content.read >= 0 ? native::LockTry::Taken : native::LockTry::Busy;
+  });
+  if (content.read < 0) {
+    file_.close();
+    notice_ = FileNotice::Busy;
+    return RecordSlots{};
+  }
+  return decodeRecords(std::string_view(content.bytes.constData(), content.read));
 }
 
 bool RecordFile::isOpen() const { return file_.isOpen(); }
@@ -146,10 +180,14 @@ void RecordFile::removeIfUnwritten() {
 
 SaveResult RecordFile::saveRecords(int category, int16_t newTime, const std::u32string& name) {
   if (!isRankedCategory(category) || newTime <= 0) return SaveResult::Failed;
-  return rewrite([&](RecordSlots& table) -> std::optional<Span> {
-    if (!insertIntoTopFive(table, category, newTime, name)) return std::nullopt;
+  std::optional<int> slot;
+  const SaveResult result = rewrite([&](RecordSlots& table) -> std::optional<Span> {
+    slot = insertIntoTopFive(table, category, newTime, name);
+    if (!slot) return std::nullopt;
     return Span{firstSlot(category) * kRecordSize, kRanksPerCategory * kRecordSize};
   });
+  if (result == SaveResult::Saved) savedRank_ = *slot - firstSlot(category) + 1;
+  return result;
 }
 
 bool RecordFile::clearRecords() {

@@ -38,14 +38,18 @@ enum class FileNotice {
   LinkNotFollowed,  // a link that may not be followed stands there: another file is used
   NotAFile,         // a FIFO, socket, folder or device stands there: another file is used
   OtherNames,       // the file in use has other names (hard links): shown, never written
+  NoneBeside,       // no file beside the program and none can be made: another file is used
   SharedUnusable,   // the shared file is missing or cannot be used: another file is used
   SharedReadOnly,   // this player may only read the shared file (not in its group)
+  Busy,             // another program keeps the file from being opened or read: none is
+                    // used in its place
 };
 
 class RecordFile {
  public:
-  // Beside the executable, or the shared file where the build names a folder
-  // for it; the per-user data directory when neither can be used.
+  // Beside the executable (its folder held open for the whole run), or the
+  // shared file where the build names a folder for it; the per-user data
+  // directory when neither can be used.
   RecordFile();
   // The directories given (native bytes), for tests. The per-user one is
   // created when it is needed; empty means there is none. A shared folder,
@@ -64,6 +68,9 @@ class RecordFile {
   // stands there that is not used, the per-user file is used. A file that
   // cannot even be read, or no place at all, gives empty slots (time 3600)
   // and isOpen() false: the list can be shown, and saving and clearing fail.
+  // So does a file beside the program that another program keeps busy (a
+  // lease, a lock that bars reading) longer than a load waits: it is told,
+  // never replaced.
   RecordSlots loadRecords();
 
   bool isOpen() const;
@@ -76,6 +83,10 @@ class RecordFile {
   // Enters newTime with the player's name into the category's top five as
   // the file holds it now, and writes the records.
   SaveResult saveRecords(int category, int16_t newTime, const std::u32string& name);
+  // The rank (1..5) the last save that returned Saved wrote the time at, as
+  // the file held it then: another copy may have saved a better time since
+  // the list was loaded.
+  int savedRank() const { return savedRank_; }
 
   // Writes 75 empty records (blank name, time 0). Returns false when nothing
   // was written.
@@ -97,9 +108,11 @@ class RecordFile {
   void removeIfUnwritten();
 
   QByteArray programDir_;
+  const native::Folder* programFolder_ = nullptr;  // held for the run; else opened at each load
   QByteArray userDir_;
   QByteArray sharedDir_;
   FileNotice notice_ = FileNotice::None;
+  int savedRank_ = 0;
   native::File file_;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs when any of them is missing.
-# Usage: scripts/deps.sh play|test|bench|fuzz|windows|wasm|package [package ...]
+# Usage: scripts/deps.sh play|test|bench|fuzz|windows|wasm|web|web-test|web-webkit|package [package ...]
 #        scripts/deps.sh PACKAGE ...   (the build's packages and the ones named)
 # As root it installs them; otherwise it prints the command to run. The
 # optional packages of a command are installed when possible and otherwise
@@ -16,21 +16,28 @@ case "${1:-}" in
   # the validators of the launcher entry and the metadata run when present.
   # lintian checks the Debian package the test command builds, dpkg-dev
   # builds it, and the installed game's window is looked at under Xvfb; a
-  # second Japanese face shows that the texts fit in a face other than the design's.
+  # second Japanese face shows that the texts fit in a face other than the design's,
+  # and a Latin face alone stands for a system with no Japanese face.
   test) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb x11-utils
-                         fonts-vlgothic)
+                         fonts-vlgothic fonts-dejavu-core)
         optional=(appstream desktop-file-utils) ;;
   # The Debian package: Debian's build flags and its shared-library dependencies.
   package) shift; required=("${build[@]}" dpkg-dev) ;;
   bench) shift; required=("${build[@]}" libgtest-dev libbenchmark-dev xvfb xdotool) ;;
   fuzz) shift; required=(cmake clang libclang-rt-dev libicu-dev qt6-base-dev) ;;
-  # The Windows build: MinGW-w64, the source of Qt, the zip and wine to test.
-  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build
+  # The Windows build: MinGW-w64, the source of Qt and its notices, the zip and
+  # wine to test.
+  windows) shift; required=("${build[@]}" g++-mingw-w64-x86-64-posix ninja-build python3
                             dpkg-dev xz-utils zip wine64) ;;
   # The core as WebAssembly: Debian's emscripten (with its LLVM, binaryen and
   # node), GoogleTest's sources to build for it, and a native build (with
   # ICU for the record bytes) to compare with.
   wasm) shift; required=(cmake g++ libicu-dev emscripten libgtest-dev) ;;
+  # The game for the browser: the core with emscripten, the page with tsc
+  # and esbuild; its tests drive Chromium.
+  web) shift; required=(cmake emscripten node-typescript esbuild) ;;
+  web-test) shift; required=(cmake emscripten node-typescript esbuild chromium) ;;
+  web-webkit) shift; required=(webkit2gtk-driver xvfb curl) ;;
   *) required=("${build[@]}") ;;
 esac
 required+=("$@")

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "windows/buttons.h"
@@ -110,6 +111,13 @@ void BlockButton::focusInEvent(QFocusEvent* event) {
 }
 
 bool BlockButton::showsFocus() const { return hasFocus() && focusShown_; }
+
+// The style's own focus mark follows the same rule as the frame: none after
+// a click, even once the keyboard has moved the focus in the window.
+void BlockButton::initStyleOption(QStyleOptionButton* option) const {
+  QPushButton::initStyleOption(option);
+  if (!showsFocus()) option->state &= ~QStyle::State_HasFocus;
+}
 
 // Italic alone is hard to see: a waiting pick also gets a black frame inside
 // its edge. The keyboard focus is a frame of another colour on the edge

@@ -44,6 +44,7 @@ class BlockButton final : public QPushButton {
   void keyReleaseEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void initStyleOption(QStyleOptionButton* option) const override;
 
  private:
   // The font marks and the screen reader's description, from what the block is.

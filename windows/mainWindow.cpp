@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "game/focusMoves.h"
 #include "records/ranking.h"
 #include "words/notes.h"
 #include "words/spoken.h"
@@ -47,11 +48,10 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
   setWindowTitle(toQString(kDesign.caption));
   // The menus first: the menu bar is part of the window that must fit the screen.
   buildMenus();
-  scale_ = scaleToFit(QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height()));
-  scale_.scaleDefaultFont(this);  // the menu bar's
+  designSize_ = QSize(px(kDesign.width), px(kDesign.height) + menuBar()->sizeHint().height());
+  scale_ = scaleToFit(designSize_);
   buildControls();
-  // A fixed window: the blocks are laid out in pixels.
-  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height) + menuBar()->sizeHint().height());
+  layOut();
   move(scale_.px(kDesign.screenPlace->left), scale_.px(kDesign.screenPlace->top));
   if (!scale_.isDesignSize()) moveInsideScreen(this);
 
@@ -63,16 +63,47 @@ MainWindow::MainWindow(ProgramValues& values, RandomSource& random, Clock& clock
 
 MainWindow::~MainWindow() = default;
 
+// Each control's design again at the scale; the refit to the real frame
+// comes before any deal, so no block shows a mark to keep.
+void MainWindow::layOut() {
+  scale_.scaleDefaultFont(this);  // the menu bar's
+  centralWidget()->setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
+  for (const Placed& placed : places_) applyDesign(placed.control, *placed.design, scale_, placed.element);
+  for (QPushButton* button : {startButton_, formButton_, clockButton_, quitButton_})
+    fitCaption(button, scale_.font(kButtonPoints).pointSizeF());
+  // A fixed window: the blocks are laid out in pixels.
+  setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height) + menuBar()->sizeHint().height());
+}
+
+// The window manager tells the frame only once it has framed the window;
+// until then the fit took a usual frame.
+bool MainWindow::event(QEvent* event) {
+  if (!frameFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+    QTimer::singleShot(0, this, &MainWindow::fitRealFrame);
+  return QMainWindow::event(event);
+}
+
+void MainWindow::fitRealFrame() {
+  if (frameFitted_ || !isVisible() || frameGeometry() == geometry()) return;
+  frameFitted_ = true;
+  const WindowScale fitted = scaleToFit(designSize_, this);
+  if (fitted.factor() < scale_.factor()) {
+    scale_ = fitted;
+    layOut();
+  }
+  keepFrameInsideScreen(this);
+}
+
 void MainWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(scale_.px(kDesign.width), scale_.px(kDesign.height));
   paintBackground(client, kDesign);
   setCentralWidget(client);
 
   auto makeButton = [&](std::string_view name) {
-    QPushButton* button = polkano::makeButton(layout::control(kDesign, name), scale_, client);
-    fitCaption(button, button->font().pointSizeF());
+    const layout::Control& design = layout::control(kDesign, name);
+    QPushButton* button = polkano::makeButton(design, scale_, client);
+    places_.push_back({button, &design, 0});
     return button;
   };
   startButton_ = makeButton("Command1");
@@ -93,7 +124,7 @@ void MainWindow::buildControls() {
   const layout::Control& blockDesign = layout::control(kDesign, "suu");
   for (int index = 0; index < kBlockCount; ++index) {
     auto* button = new BlockButton(index, client);
-    applyDesign(button, blockDesign, scale_, index);
+    places_.push_back({button, &blockDesign, index});
     button->setText(toQString(words::numberCaption(index)));
     connect(button, &BlockButton::picked, this, [this](int picked, PressedBy by) {
       if (!blockedByModal(this)) pickBlock(picked, by);
@@ -306,6 +337,10 @@ void MainWindow::pickBlock(int index, PressedBy by) {
       const std::string note = words::removalNote(press.removal, game_.blocksLeft(), listNote_,
                                                   press.then, game_.elapsedSeconds());
       listNote_.clear();
+      // The styles draw the focus mark only once the keyboard has moved the
+      // focus in the window; on an unmarked start button a Space would deal
+      // a new game unseen.
+      setAttribute(Qt::WA_KeyboardFocusChange);
       QWidget* next = by == PressedBy::Keyboard ? blockNear(index) : startButton_;
       announcer_->announce(next, toQString(note), isBlock(next));
       return;
@@ -414,33 +449,11 @@ void MainWindow::hideBlock(int index) {
 }
 
 void MainWindow::moveBlockFocus(int index, int columnStep, int rowStep) {
-  auto shown = [this](int column, int row) {
-    return column >= 0 && column < kPlayColumns && row >= 0 && row < kMaxRows &&
-           block(blockIndex(column, row))->isVisible();
-  };
-  int column = columnOf(index), row = rowOf(index);
-  // At an edge the focus stays, and the block says so.
-  auto atEdge = [&] {
+  const int target = blockToward(game_, index, columnStep, rowStep);
+  if (target != kNoBlock)
+    block(target)->setFocus();
+  else  // at an edge the focus stays, and the block says so
     announcer_->announce(block(index), toQString(words::edgeNote(columnStep, rowStep)));
-  };
-  if (rowStep != 0) {
-    if (shown(column, row + rowStep))
-      block(blockIndex(column, row + rowStep))->setFocus();
-    else
-      atEdge();
-    return;
-  }
-  // Sideways: the nearest column that has blocks, at the same row or, in a
-  // shorter column, at its top block.
-  for (column += columnStep; column >= 0 && column < kPlayColumns; column += columnStep) {
-    int target = row;
-    while (target >= 0 && !shown(column, target)) --target;
-    if (target >= 0) {
-      block(blockIndex(column, target))->setFocus();
-      return;
-    }
-  }
-  atEdge();
 }
 
 void MainWindow::markWaitingPick(int index, bool on) { block(index)->setWaitingPick(on); }
@@ -449,20 +462,8 @@ void MainWindow::markHint(int index, bool on) { block(index)->setHint(on); }
 void MainWindow::focusBlockNear(int index) { blockNear(index)->setFocus(Qt::OtherFocusReason); }
 
 QWidget* MainWindow::blockNear(int index) const {
-  // Nearest by distance in cells; on a tie the same column first, then the
-  // lower and the left block.
-  BlockButton* nearest = nullptr;
-  int best = 0;
-  for (int i = 0; i < kBlockCount; ++i) {
-    if (!block(i)->isVisible()) continue;
-    const int dc = columnOf(i) - columnOf(index), dr = rowOf(i) - rowOf(index);
-    const int distance = (dc * dc + dr * dr) * 4 + (dc != 0 ? 1 : 0);
-    if (!nearest || distance < best) {
-      nearest = block(i);
-      best = distance;
-    }
-  }
-  if (nearest) return nearest;
+  const int nearest = polkano::blockNear(game_, index);
+  if (nearest != kNoBlock) return block(nearest);
   return startButton_;
 }
 void MainWindow::setFormCaption(const Text& caption) {

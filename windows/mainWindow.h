@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "catalogue/layout.h"
 #include "game/game.h"
 #include "words/notes.h"
 #include "windows/blockButton.h"
@@ -54,9 +56,15 @@ class MainWindow final : public QMainWindow, private GameView {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildControls();
+  // Sizes and places the window's controls and fonts at scale_.
+  void layOut();
+  // Once the window manager has framed the window: drawn smaller when its
+  // real frame does not fit the screen, and moved onto it.
+  void fitRealFrame();
   void buildMenus();
   // A press handler of a control or menu item of this window; it does
   // nothing while a modal window of the game is open (blockedByModal).
@@ -102,6 +110,15 @@ class MainWindow final : public QMainWindow, private GameView {
   ProgramValues& values_;
   Game game_;
   WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
+  QSize designSize_;   // the window's own size, menu bar included, at the design size
+  bool frameFitted_ = false;  // fitRealFrame has seen the real frame
+  // Each command button and block with its design, for layOut.
+  struct Placed {
+    QWidget* control;
+    const layout::Control* design;
+    int element;  // its index in its control array
+  };
+  std::vector<Placed> places_;
   // The controls by their roles; each keeps its control name as object name.
   std::array<BlockButton*, kBlockCount> blocks_{};  // suu(0) .. suu(59)
   QPushButton* startButton_ = nullptr;              // Command1: deals

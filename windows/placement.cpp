@@ -34,14 +34,26 @@ qreal fitFactor(const QSize& available, qreal devicePixelRatio, const QSize& win
   return std::clamp(factor, kSmallestFactor, 1.0);
 }
 
+namespace {
+
+// The frame around a window on screen, in device pixels. Qt gives it in its
+// own pixels with each edge rounded, so under a scale factor up to a pixel
+// of each edge of a frame may be missing: that much is added.
+QSize measuredFrame(const QWidget* window, qreal ratio) {
+  const QSize frame = window->frameGeometry().size() - window->size();
+  if (ratio == 1) return frame;
+  return (frame + QSize(frame.width() > 0 ? 2 : 0, frame.height() > 0 ? 2 : 0)) * ratio;
+}
+
+}  // namespace
+
 WindowScale scaleToFit(const QSize& designSize, const QWidget* mainWindow) {
   const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
   if (!screen) return WindowScale();
   const qreal ratio = screen->devicePixelRatio();
-  const QSize frame = mainWindow && mainWindow->isVisible()
-                          ? (mainWindow->frameGeometry().size() - mainWindow->size()) * ratio
-                          : kUnmeasuredFrame;
-  return WindowScale(fitFactor(screen->availableGeometry().size(), ratio, designSize, frame));
+  return WindowScale(fitFactor(screen->availableGeometry().size(), ratio, designSize,
+                               mainWindow && mainWindow->isVisible() ? measuredFrame(mainWindow, ratio)
+                                                                     : kUnmeasuredFrame));
 }
 
 QPoint keptInside(const QPoint& at, const QSize& frame, const QRect& available) {
@@ -80,6 +92,15 @@ void moveInsideScreen(QWidget* mainWindow) {
   const QSize frame =
       mainWindow->size() + (QSizeF(kUnmeasuredFrame) / screen->devicePixelRatio()).toSize();
   mainWindow->move(keptInside(mainWindow->pos(), frame, screen->availableGeometry()));
+}
+
+void keepFrameInsideScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  // The window may just have been made smaller: its frame as it will be.
+  const QSize frame = window->size() + (window->frameGeometry().size() - window->geometry().size());
+  const QPoint at = keptInside(window->frameGeometry().topLeft(), frame, screen->availableGeometry());
+  if (at != window->frameGeometry().topLeft()) window->move(at);
 }
 
 namespace {

@@ -33,6 +33,10 @@ QPoint keptInside(const QPoint& at, const QSize& frame, const QRect& available);
 // Moves the main window, not yet on screen, inside its screen's available area.
 void moveInsideScreen(QWidget* mainWindow);
 
+// Moves a window that the window manager has framed so that its whole frame,
+// as measured, lies inside its screen's available area.
+void keepFrameInsideScreen(QWidget* window);
+
 // Where a window of the given frame size opens beside the main window's
 // frame: to its right, else to its left, level with its top as far as the
 // available area allows. With another dialog's frame already on the screen,

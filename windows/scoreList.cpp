@@ -193,25 +193,38 @@ RecordSlots ScoreList::readRecords() {
   // The practice level keeps no records: its list shows free places only.
   if (!isRanked()) return RecordSlots{};
   RecordSlots records = recordFile_->loadRecords();
-  // When the file beside the program is not used, the player learns where
-  // the records go instead, so that a class's list does not vanish unseen.
-  const std::string keptIn =
-      recordFile_->isWritable()
+  tellWhichFile();
+  return records;
+}
+
+// When the file beside the program is not used, the player learns in one
+// line why and which file the list shows instead, so that a class's list
+// never vanishes unseen.
+void ScoreList::tellWhichFile() {
+  const std::string shownIn =
+      recordFile_->isOpen()
           ? QDir::toNativeSeparators(QFile::decodeName(recordFile_->filePath())).toStdString()
           : std::string();
+  const std::string sharedPath =
+      QDir::toNativeSeparators(QFile::decodeName(recordFile_->sharedFilePath())).toStdString();
   switch (recordFile_->notice()) {
     case FileNotice::LinkNotFollowed:
-      warn(words::linkNotFollowedWarning(kRecordFileName, keptIn));
+      warn(words::linkNotFollowedWarning(kRecordFileName, shownIn));
       break;
     case FileNotice::NotAFile:
-      warn(words::notAFileWarning(kRecordFileName, keptIn));
+      warn(words::notAFileWarning(kRecordFileName, shownIn));
+      break;
+    case FileNotice::NoneBeside:
+      warn(words::noneBesideWarning(kRecordFileName, shownIn));
+      break;
+    case FileNotice::Busy:
+      warn(words::busyWarning(kRecordFileName, sharedPath, shownIn));
       break;
     case FileNotice::OtherNames:
       warn(words::otherNamesWarning());
       break;
     case FileNotice::SharedUnusable:
-      warn(words::sharedUnusableWarning(
-          QFile::decodeName(recordFile_->sharedFilePath()).toStdString(), keptIn));
+      warn(words::sharedUnusableWarning(sharedPath, shownIn));
       break;
     case FileNotice::SharedReadOnly:
       warn(words::sharedReadOnlyWarning());
@@ -220,7 +233,6 @@ RecordSlots ScoreList::readRecords() {
       if (!recordFile_->isOpen()) warn(words::notOpenWarning());
       break;
   }
-  return records;
 }
 
 void ScoreList::enterNewTime(RecordSlots& records) {
@@ -279,6 +291,11 @@ void ScoreList::back() {
     const std::u32string name = nameBox_->text().toStdU32String();
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
+        // The rank shown was the file's at the opening; another copy may
+        // have saved a better time since.
+        if (recordFile_->savedRank() != *entrySlot_ % kRanksPerCategory + 1)
+          warn(words::rankChangedWarning(recordFile_->savedRank()));
+        if (!alive) return;
         // As the file keeps it: cut to its bytes, "?" for what it cannot hold.
         emit closedWithNote(toQString(words::savedNote(words::utf8(decodeName(encodeName(name))))));
         break;
@@ -305,7 +322,12 @@ void ScoreList::clear() {
                                      QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
-    if (!recordFile_->isOpen()) recordFile_->loadRecords();  // not opened at the practice level
+    // Not opened at the practice level: opened now, and told as at any opening.
+    if (!recordFile_->isOpen()) {
+      recordFile_->loadRecords();
+      tellWhichFile();
+      if (!alive) return;
+    }
     if (recordFile_->clearRecords())
       emit closedWithNote(toQString(words::clearedNote()));
     else

@@ -45,6 +45,7 @@ class ScoreList final : public QWidget {
   // Loading, in the order the list is built.
   void load();
   RecordSlots readRecords();
+  void tellWhichFile();
   void enterNewTime(RecordSlots& records);
   void showPrompt();
   void showTopFive(const RecordSlots& records);

@@ -26,18 +26,18 @@ std::string trimmed(std::string_view name) {
 std::string rank(int i) { return std::to_string(i + 1) + "位"; }
 
 std::string besideTheProgram(std::string_view fileName) {
-  return "プログラムのフォルダーにある " + std::string(fileName) + " は";
+  return "プログラムのフォルダーの " + std::string(fileName) + " ";
 }
 
-std::string keptElsewhere(std::string_view keptIn) {
-  if (keptIn.empty()) return "記録は保存されません。";
-  return "記録は次のファイルに保存されます。\n" + std::string(keptIn);
+std::string shownInstead(std::string_view shownIn) {
+  if (shownIn.empty()) return "記録は表示も保存もできません。";
+  return "代わりに " + std::string(shownIn) + " の記録を表示します。";
 }
 
 }  // namespace
 
 std::string listPrompt(int rank) {
-  return " " + std::to_string(rank) + "番です。名前を入力して下さい。";
+  return std::string(1, ' ').append(std::to_string(rank)).append("番です。名前を入力して下さい。");
 }
 
 // Rows are parted by blanks: a comma would be read out as its name.
@@ -77,14 +77,25 @@ std::string backButtonWords(bool asksName, std::string_view reading) {
 
 std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
 
-std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn) {
-  return besideTheProgram(fileName) +
-         "、たどってよいリンクではないため、成績ファイルとして使いません。" + keptElsewhere(keptIn);
+std::string linkNotFollowedWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "は、たどってよいリンクではないため使いません。" +
+         shownInstead(shownIn);
 }
 
-std::string notAFileWarning(std::string_view fileName, std::string_view keptIn) {
-  return besideTheProgram(fileName) + "、ふつうのファイルではないため、成績ファイルとして使えません。" +
-         keptElsewhere(keptIn);
+std::string notAFileWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "は、ふつうのファイルではないため使えません。" +
+         shownInstead(shownIn);
+}
+
+std::string noneBesideWarning(std::string_view fileName, std::string_view shownIn) {
+  return besideTheProgram(fileName) + "がなく、作ることもできません。" + shownInstead(shownIn);
+}
+
+std::string busyWarning(std::string_view fileName, std::string_view sharedPath,
+                        std::string_view shownIn) {
+  const std::string file = sharedPath.empty() ? besideTheProgram(fileName)
+                                              : "共有の成績ファイル " + std::string(sharedPath) + " ";
+  return file + "は、ほかのプログラムが使用中のため開けません。" + shownInstead(shownIn);
 }
 
 std::string otherNamesWarning() {
@@ -92,8 +103,8 @@ std::string otherNamesWarning() {
          "一覧を表示するだけで、記録は保存されません。";
 }
 
-std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn) {
-  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + keptElsewhere(keptIn);
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view shownIn) {
+  return "共有の成績ファイル " + std::string(sharedPath) + " を使えません。" + shownInstead(shownIn);
 }
 
 std::string sharedReadOnlyWarning() {
@@ -107,6 +118,10 @@ std::string readOnlyWarning() { return "成績ファイルに書き込めない�
 std::string notInTopFiveWarning() {
   return "ほかの記録が先に保存されたため、今回の記録は５位までに入りませんでした。"
          "名前と時間は記録されていません。";
+}
+
+std::string rankChangedWarning(int rank) {
+  return "ほかの記録が先に保存されたため、今回の記録は" + std::to_string(rank) + "番になりました。";
 }
 
 std::string saveFailedWarning() { return "成績を保存できませんでした。名前と時間は記録されていません。"; }
@@ -123,6 +138,22 @@ std::string savedNote(std::string_view keptName) {
 
 std::string clearedNote() {
   return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
+}
+
+std::string exportCaption() { return "書き出す"; }
+std::string importCaption() { return "読み込む"; }
+std::string exportedNote() { return "成績ファイル 70518.rnk を書き出しました。"; }
+std::string importedNote() { return "成績ファイルを読み込みました。"; }
+
+std::string notARecordFileWarning() {
+  return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";
+}
+
+std::string classListNotice() { return "クラスの成績一覧です。見るだけで、ここからは変えられません。"; }
+
+std::string mayBeDroppedNotice() {
+  return "このブラウザーは成績を消すことがあります（サインアウト、プライベート ウィンドウ、"
+         "しばらく開かないときなど）。「書き出す」でファイルに残せます。";
 }
 
 }  // namespace polkano::words

@@ -36,19 +36,27 @@ std::string backButtonWords(bool asksName, std::string_view reading);
 std::string clearButtonWords();
 
 // The messages of the list, in boxes titled with the list's caption.
-// The file beside the program is not used (fileName: its name); where the
-// records go instead: a file (its path as the system writes it) or nowhere
-// (an empty path).
-std::string linkNotFollowedWarning(std::string_view fileName, std::string_view keptIn);
-std::string notAFileWarning(std::string_view fileName, std::string_view keptIn);
+// The file beside the program is not used (fileName: its name), each in one
+// line: why, and which file the list shows instead (its path as the system
+// writes it), or that it shows none (an empty path).
+std::string linkNotFollowedWarning(std::string_view fileName, std::string_view shownIn);
+std::string notAFileWarning(std::string_view fileName, std::string_view shownIn);
+// Nothing is there and nothing can be made there.
+std::string noneBesideWarning(std::string_view fileName, std::string_view shownIn);
+// Another program keeps the file busy: the one beside the program, or the
+// class's shared file where there is one (sharedPath not empty).
+std::string busyWarning(std::string_view fileName, std::string_view sharedPath,
+                        std::string_view shownIn);
 std::string otherNamesWarning();
-// The class's shared file (at sharedPath) cannot be used; where the records go instead.
-std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view keptIn);
+// The class's shared file (at sharedPath) cannot be used; which file the list shows instead.
+std::string sharedUnusableWarning(std::string_view sharedPath, std::string_view shownIn);
 // The shared file may only be read: saving needs the group games.
 std::string sharedReadOnlyWarning();
 std::string notOpenWarning();
 std::string readOnlyWarning();
 std::string notInTopFiveWarning();
+// Saved at another rank than the list showed: another copy saved meanwhile.
+std::string rankChangedWarning(int rank);
 std::string saveFailedWarning();
 std::string clearFailedWarning();
 // The question before the records are cleared.
@@ -58,5 +66,18 @@ Message clearQuestion();
 // padding is not read), the records cleared.
 std::string savedNote(std::string_view keptName);
 std::string clearedNote();
+
+// The list in a browser: its two more buttons for the record file, what
+// they tell, and the notice where the browser has not promised to keep the
+// records (a profile wiped at sign-out, a private window, deletion after
+// days unvisited).
+std::string exportCaption();
+std::string importCaption();
+std::string exportedNote();
+std::string importedNote();
+std::string notARecordFileWarning();
+std::string mayBeDroppedNotice();
+// A class's record file beside the page, which the list shows as it is.
+std::string classListNotice();
 
 }  // namespace polkano::words

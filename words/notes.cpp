@@ -82,6 +82,14 @@ std::string edgeNote(int columnStep, int rowStep) {
 Message winMessage() { return {"おめでとう", "いい"}; }
 Message deadEndMessage() { return {"もうできません", "ダメ"}; }
 
+Message missingJapaneseFaceMessage() {
+  return {"日本語を表示できるフォントがありません。日本語のゴシック体（IPAPGothic など）を"
+          "インストールしてください。\n\n"
+          "No font on this system can show Japanese, so the game's texts show as boxes. "
+          "Install a Japanese gothic font (such as IPAPGothic, Debian's fonts-ipafont-gothic).",
+          "Japanese font / 日本語フォント"};
+}
+
 std::string winOkWords(const MoveRecord& removal, int blocksLeft, int32_t seconds) {
   return removalWords(removal, blocksLeft) + "時間は " + spokenTime(seconds) + " です。";
 }

@@ -57,6 +57,9 @@ struct Message {
 // screen reader (the removal that ended it and a win's time).
 Message winMessage();
 Message deadEndMessage();
+// Told once at start when no font on the system can show Japanese: in
+// English too, since the Japanese may show as boxes.
+Message missingJapaneseFaceMessage();
 std::string winOkWords(const MoveRecord& removal, int blocksLeft, int32_t seconds);
 std::string deadEndOkWords(const MoveRecord& removal, int blocksLeft);
 

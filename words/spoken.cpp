@@ -77,7 +77,9 @@ std::string blockName(int blockIndex, std::string_view caption, BlockSide side, 
   return name;
 }
 
-std::string numberCaption(int n) { return " " + std::to_string(n); }
+// Appended rather than "+": GCC 12 warns falsely of overlapping copies when a
+// one-character literal is prepended in optimised code.
+std::string numberCaption(int n) { return std::string(1, ' ').append(std::to_string(n)); }
 
 std::string menuNamedWords(std::string_view menuTitle) {
   return std::string(menuTitle) + " メニュー";
@@ -90,11 +92,16 @@ std::string helpKeyboardWords() {
          "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
 }
 
-// Alt opens the menus; then each item with a key of its own.
-std::string helpKeyboardWords(const std::vector<ItemKey>& keys) {
-  std::vector<std::string> parts = {"Alt でメニュー"};
+namespace {
+// How the menus are reached, then each item with a key of its own.
+std::string withKeys(const char* menuWay, const std::vector<ItemKey>& keys) {
+  std::vector<std::string> parts = {menuWay};
   for (const ItemKey& item : keys) parts.push_back(item.caption + " " + item.key);
   return helpKeyboardWords() + "メニューのキー：" + join(parts, "、") + "。";
 }
+}  // namespace
+
+std::string helpKeyboardWords(const std::vector<ItemKey>& keys) { return withKeys("Alt でメニュー", keys); }
+std::string pageHelpKeyboardWords(const std::vector<ItemKey>& keys) { return withKeys("Tab でメニュー", keys); }
 
 }  // namespace polkano::words

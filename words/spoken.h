@@ -48,5 +48,8 @@ struct ItemKey {
 // heard, what "~" means, then (when given) the keys of the menus.
 std::string helpKeyboardWords();
 std::string helpKeyboardWords(const std::vector<ItemKey>& keys);
+// The same for the game in a browser, where Alt belongs to the browser and
+// Tab reaches the menu bar as it reaches every other control.
+std::string pageHelpKeyboardWords(const std::vector<ItemKey>& keys);
 
 }  // namespace polkano::words

@@ -106,6 +106,9 @@ TEST(SpokenWords, TheHelpTellsTheKeysAfterItsOwnWords) {
   EXPECT_EQ(words::helpKeyboardWords({}), plain + "メニューのキー：Alt でメニュー。");
   EXPECT_EQ(words::helpKeyboardWords({{"開始", "Ctrl+N"}, {"説明", "F1"}}),
             plain + "メニューのキー：Alt でメニュー、開始 Ctrl+N、説明 F1。");
+  // In a browser Alt is the browser's: the menu bar is reached with Tab.
+  EXPECT_EQ(words::pageHelpKeyboardWords({{"開始", "Alt+N"}}),
+            plain + "メニューのキー：Tab でメニュー、開始 Alt+N。");
 }
 
 // Each command's note, whole: the window tests hear them only in parts.
@@ -175,17 +178,29 @@ TEST(ListWords, TheListReadARowAtATime) {
   EXPECT_EQ(words::savedNote(" a b?    "), "「 a b?」で記録しました。");
 }
 
-TEST(ListWords, WhereTheRecordsGoWhenTheFileBesideTheProgramIsNotUsed) {
+TEST(ListWords, WhichFileIsShownWhenTheFileBesideTheProgramIsNotUsed) {
   EXPECT_EQ(words::linkNotFollowedWarning("70518.rnk", "/home/a/70518.rnk"),
-            "プログラムのフォルダーにある 70518.rnk は、たどってよいリンクではないため、"
-            "成績ファイルとして使いません。記録は次のファイルに保存されます。\n/home/a/70518.rnk");
+            "プログラムのフォルダーの 70518.rnk は、たどってよいリンクではないため使いません。"
+            "代わりに /home/a/70518.rnk の記録を表示します。");
   EXPECT_EQ(words::notAFileWarning("70518.rnk", ""),
-            "プログラムのフォルダーにある 70518.rnk は、ふつうのファイルではないため、"
-            "成績ファイルとして使えません。記録は保存されません。");
-  EXPECT_EQ(words::sharedUnusableWarning("/var/games/polkano/70518.rnk", ""),
-            "共有の成績ファイル /var/games/polkano/70518.rnk を使えません。記録は保存されません。");
+            "プログラムのフォルダーの 70518.rnk は、ふつうのファイルではないため使えません。"
+            "記録は表示も保存もできません。");
+  EXPECT_EQ(words::noneBesideWarning("70518.rnk", "/home/a/70518.rnk"),
+            "プログラムのフォルダーの 70518.rnk がなく、作ることもできません。"
+            "代わりに /home/a/70518.rnk の記録を表示します。");
+  EXPECT_EQ(words::busyWarning("70518.rnk", "", ""),
+            "プログラムのフォルダーの 70518.rnk は、ほかのプログラムが使用中のため開けません。"
+            "記録は表示も保存もできません。");
+  EXPECT_EQ(words::busyWarning("70518.rnk", "/var/games/polkano/70518.rnk", ""),
+            "共有の成績ファイル /var/games/polkano/70518.rnk は、ほかのプログラムが使用中のため"
+            "開けません。記録は表示も保存もできません。");
+  EXPECT_EQ(words::sharedUnusableWarning("/var/games/polkano/70518.rnk", "/home/a/70518.rnk"),
+            "共有の成績ファイル /var/games/polkano/70518.rnk を使えません。"
+            "代わりに /home/a/70518.rnk の記録を表示します。");
   EXPECT_EQ(words::sharedReadOnlyWarning(),
             "記録を保存するには、グループ games に入っている必要があります。");
+  EXPECT_EQ(words::rankChangedWarning(3),
+            "ほかの記録が先に保存されたため、今回の記録は3番になりました。");
 }
 
 TEST(Utf8, CodePointsRoundTripAndBadBytesReadAsReplacement) {

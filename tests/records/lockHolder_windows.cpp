@@ -15,7 +15,7 @@
 int main(int argc, char* argv[]) {
   if (argc != 2) return 2;
   polkano::native::File file;
-  if (file.open(argv[1], polkano::kRecordFileName, false) != polkano::native::File::Opened::Yes)
+  if (file.open(argv[1], polkano::kRecordFileName, false, 0) != polkano::native::File::Opened::Yes)
     return 3;
   if (!file.lock(true, 5000)) return 4;
   std::puts("locked");

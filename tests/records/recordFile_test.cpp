@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "qtBytes.h"
 #include "records/recordFormat.h"
@@ -320,6 +321,7 @@ struct InstallCase {
   FileUsed used;
   bool writable;
   SaveResult save;
+  FileNotice notice = FileNotice::None;
 };
 
 void checkInstall(const QTemporaryDir& root, const InstallCase& c) {
@@ -346,6 +348,7 @@ void checkInstall(const QTemporaryDir& root, const InstallCase& c) {
     if (records.isWritable() != c.writable) return 3;
     // A file that can be read shows its list as it is.
     if (c.used == FileUsed::Beside && table[7].name != U"old7      ") return 4;
+    if (records.notice() != c.notice) return 5;
     return code(records.saveRecords(0, 42, U"player"));
   });
   ::chmod(dir.constData(), 0777);
@@ -405,7 +408,8 @@ TEST_F(RecordFileTest, InstallSituations) {
        {},
        FileUsed::User,
        true,
-       SaveResult::Saved},
+       SaveResult::Saved,
+       FileNotice::NoneBeside},
       {"folder whose name is not UTF-8",
        "\xff\xfe\x93-game",
        [](const QByteArray& dir) {
@@ -561,14 +565,22 @@ TEST_F(RecordFileTest, FirstSaveOnAFullDiskLeavesNoFile) {
   EXPECT_EQ(result, code(SaveResult::Failed));
 }
 
-TEST_F(RecordFileTest, DirectoryGoneBeforeSaveIsAFailure) {
+// The folder is held from the opening on: moved, it still holds the file
+// (and the program beside it), so the save goes there; the file renamed
+// inside it is no longer at its name.
+TEST_F(RecordFileTest, AMovedFolderKeepsItsFileARenamedFileFails) {
   writeAll(programFile(), numberedRecords());
   RecordFile records = makeFile();
   records.loadRecords();
   const QByteArray moved = native(root_.filePath(QStringLiteral("moved")));
   ASSERT_EQ(::rename(program_.constData(), moved.constData()), 0);
+  EXPECT_EQ(records.saveRecords(0, 1, U"moved"), SaveResult::Saved);
+  EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(moved)))[0]), shown(1, U"moved     "));
+
+  const QByteArray renamed = moved + "/renamed.rnk";
+  ASSERT_EQ(::rename(recordFilePath(moved).constData(), renamed.constData()), 0);
   EXPECT_EQ(records.saveRecords(0, 1, U"lost"), SaveResult::Failed);
-  EXPECT_EQ(readAll(recordFilePath(moved)), numberedRecords());
+  EXPECT_EQ(shown(decodeRecords(readAll(renamed))[0]), shown(1, U"moved     "));
 }
 
 // Whatever stands at the file's name is never opened when it is no regular
@@ -638,7 +650,9 @@ TEST_F(RecordFileTest, OddThingsAtTheNameAreNotOpened) {
     c.make(recordFilePath(program));
 
     RecordFile records(program, user);
+    const FifoOpens opens;
     records.loadRecords();
+    EXPECT_EQ(opens.count(), 0);
     EXPECT_EQ(records.filePath(), recordFilePath(c.used == Used::Beside ? program : user));
     EXPECT_EQ(records.notice(), c.notice);
     EXPECT_EQ(records.isWritable(), c.save == SaveResult::Saved);
@@ -746,6 +760,260 @@ TEST_F(RecordFileTest, ASwapBetweenLookAndOpenChangesNothing) {
   EXPECT_EQ(other, 0);
   EXPECT_GT(beside, 0);
   EXPECT_GT(notFollowed, 0);
+}
+
+// Every link of a chain is judged in the folder it stands in, and every
+// folder on the way is looked up in the one before: a root link that leads
+// into a folder pupils may write, where a pupil put his own link (or swapped
+// a folder for one), is not a way into the teacher's file. Root saves here,
+// as the teacher, so permissions would not stop a write the links let through.
+TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
+  enum class Ends { Followed, NotFollowed };
+  const struct {
+    const char* what;
+    // (link, target, owner) made in order, relative to the test's folder.
+    std::vector<std::tuple<const char*, const char*, uid_t>> links;
+    Ends ends;
+    bool shared = false;  // the folder "program" is the build's shared folder
+  } cases[] = {
+      {"a root link to a pupil's link to the teacher's file",
+       {{"shared/next", "TEACHER/notes.txt", kNobody}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::NotFollowed},
+      {"a relative root link to a pupil's link",
+       {{"shared/next", "../teacher/notes.txt", kNobody}, {"program/70518.rnk", "../shared/next", 0}},
+       Ends::NotFollowed},
+      {"a root link through a pupil's link standing for a folder",
+       {{"teacher/70518.rnk", "notes.txt", 0},
+        {"shared/sub", "TEACHER", kNobody},
+        {"program/70518.rnk", "../shared/sub/70518.rnk", 0}},
+       Ends::NotFollowed},
+      {"a chain of root links to a record file",
+       {{"shared/next", "../records/70518.rnk", 0}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::Followed},
+      {"a root link through a root link standing for a folder",
+       {{"shared/sub", "../records", 0}, {"program/70518.rnk", "../shared/sub/70518.rnk", 0}},
+       Ends::Followed},
+      {"root links in a loop",
+       {{"shared/a", "b", 0}, {"shared/b", "a", 0}, {"program/70518.rnk", "../shared/a", 0}},
+       Ends::NotFollowed},
+      {"the shared file: a root link to a pupil's link",
+       {{"shared/next", "TEACHER/notes.txt", kNobody}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::NotFollowed, true},
+      {"the shared file: a chain of root links",
+       {{"shared/next", "../records/70518.rnk", 0}, {"program/70518.rnk", "ROOT/shared/next", 0}},
+       Ends::Followed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dirs;
+    const QByteArray root = native(dirs.path());
+    ::chmod(root.constData(), 0755);
+    for (const char* folder : {"program", "shared", "teacher", "records", "user"})
+      ASSERT_EQ(::mkdir((root + "/" + folder).constData(), 0755), 0);
+    // The program's folder and the shared one may be written by pupils;
+    // the teacher's is hers alone.
+    ASSERT_EQ(::chown((root + "/program").constData(), 0, kGames), 0);
+    ASSERT_EQ(::chmod((root + "/program").constData(), 02775), 0);
+    ASSERT_EQ(::chmod((root + "/shared").constData(), 0777), 0);
+    ASSERT_EQ(::chmod((root + "/teacher").constData(), 0700), 0);
+    const QByteArray notes = root + "/teacher/notes.txt", kept = root + "/records/70518.rnk";
+    writeAll(notes, numberedRecords());
+    writeAll(kept, numberedRecords());
+    for (const auto& [at, to, owner] : c.links) {
+      QByteArray target(to);
+      target.replace("TEACHER", root + "/teacher").replace("ROOT", root);
+      ASSERT_EQ(::symlink(target.constData(), (root + "/" + at).constData()), 0) << at;
+      ASSERT_EQ(::lchown((root + "/" + at).constData(), owner, kGames), 0);
+    }
+
+    RecordFile records = c.shared ? RecordFile(root + "/elsewhere", root + "/user", root + "/program")
+                                  : RecordFile(root + "/program", root + "/user");
+    records.loadRecords();
+    const bool followed = c.ends == Ends::Followed;
+    const FileNotice notFollowed = c.shared ? FileNotice::SharedUnusable : FileNotice::LinkNotFollowed;
+    EXPECT_EQ(records.filePath(), recordFilePath(root + (followed ? "/program" : "/user")));
+    EXPECT_EQ(records.notice(), followed ? FileNotice::None : notFollowed);
+    ASSERT_EQ(records.saveRecords(0, 1, U"teacher"), SaveResult::Saved);
+    records.close();
+    EXPECT_EQ(readAll(notes), numberedRecords());
+    EXPECT_EQ(shown(decodeRecords(readAll(followed ? kept : recordFilePath(root + "/user")))[0]),
+              shown(1, U"teacher   "));
+  }
+}
+
+// A pupil may write the folder above the program's: he swaps the program's
+// folder for his link to the teacher's folder (where her own link leads to
+// her notes) as fast as he can while the teacher opens the list and saves.
+// The folders are looked up one by one, each in the one held before, so his
+// link is met and judged, never followed.
+TEST_F(RecordFileTest, AFolderSwappedDuringAnOpeningIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr int kOpenings = 3000;
+  const QByteArray up = native(root_.filePath(QStringLiteral("up")));
+  const QByteArray teacher = native(root_.filePath(QStringLiteral("teacher")));
+  const QByteArray notes = teacher + "/notes.txt";
+  for (const QByteArray& folder : {up, up + "/a", up + "/a/program", teacher, teacher + "/program"})
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  ASSERT_EQ(::chmod(up.constData(), 0777), 0);
+  ASSERT_EQ(::chmod(teacher.constData(), 0700), 0);
+  writeAll(notes, numberedRecords());
+  writeAll(recordFilePath(up + "/a/program"), numberedRecords());
+  ASSERT_EQ(::symlink(notes.constData(), recordFilePath(teacher + "/program").constData()), 0);
+  ASSERT_EQ(::symlink(teacher.constData(), (up + "/evil").constData()), 0);
+  ASSERT_EQ(::lchown((up + "/evil").constData(), kNobody, kNobody), 0);
+
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (;;)
+      ::syscall(SYS_renameat2, AT_FDCWD, (up + "/a").constData(), AT_FDCWD,
+                (up + "/evil").constData(), RENAME_EXCHANGE);
+  }
+  int beside = 0, told = 0, other = 0;
+  for (int i = 0; i < kOpenings; ++i) {
+    RecordFile records(up + "/a/program", user_);
+    records.loadRecords();
+    if (records.filePath() == recordFilePath(up + "/a/program") &&
+        records.notice() == FileNotice::None)
+      ++beside;
+    else if (records.filePath() == userFile() && records.notice() != FileNotice::None)
+      ++told;
+    else
+      ++other;
+    records.saveRecords(i % kRankedCategoryCount, static_cast<int16_t>(1 + i % 3000), U"t");
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  std::printf("[          ] %d openings during folder swaps: %d of the file, %d told and kept "
+              "elsewhere, %d other\n",
+              kOpenings, beside, told, other);
+  EXPECT_EQ(readAll(notes), numberedRecords());
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(beside, 0);
+  EXPECT_GT(told, 0);
+}
+
+// The pupil who made the shared file owns it and may take a lease on it.
+// The teacher's opening waits as long as a load waits for a lock, then is
+// told that the file is busy: no other file takes its place. A holder that
+// gives the lease up when asked (a file server does) only delays it.
+TEST_F(RecordFileTest, ALeaseOfTheFilesOwnerIsWaitedForThenTold) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the pupil who owns the file";
+  static int leased = -1;
+  const struct {
+    const char* what;
+    bool givesUp;
+    FileNotice notice;
+  } cases[] = {
+      {"a lease kept", false, FileNotice::Busy},
+      {"a lease given up when asked", true, FileNotice::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(programFile(), numberedRecords());
+    ASSERT_EQ(::chown(programFile().constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(programFile().constData(), 0666), 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+      // The system asks the holder with SIGIO, whose default would end it.
+      if (c.givesUp)
+        ::signal(SIGIO, [](int) { ::fcntl(leased, F_SETLEASE, F_UNLCK); });
+      else
+        ::signal(SIGIO, SIG_IGN);
+      char answer = 'n';
+      if (becomeNobody()) {
+        leased = ::open(programFile().constData(), O_RDONLY);
+        if (::fcntl(leased, F_SETLEASE, F_RDLCK) == 0) answer = 'y';
+      }
+      (void)!::write(ready[1], &answer, 1);
+      for (;;) ::pause();
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (answer != 'y') {
+      endHolder(holder);
+      GTEST_SKIP() << "this file system gives no leases";
+    }
+    QElapsedTimer timer;
+    timer.start();
+    RecordFile records = makeFile();
+    const RecordSlots table = records.loadRecords();
+    const qint64 waited = timer.elapsed();
+    endHolder(holder);
+    EXPECT_EQ(records.notice(), c.notice);
+    EXPECT_EQ(records.isOpen(), c.notice == FileNotice::None);
+    EXPECT_EQ(table[7].name, c.notice == FileNotice::None ? U"old7      " : U"");
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(userFile())));
+    EXPECT_LT(waited, 3000);
+    if (c.notice == FileNotice::Busy) {
+      EXPECT_GE(waited, 900);
+    }
+  }
+}
+
+// Only a regular file is ever opened: a FIFO swapped with the file at the
+// name as fast as the system allows is held (O_PATH) to be looked at, never
+// opened, and an opening that met it says so instead of showing an empty
+// list. Counted at the system's door, not judged by the result.
+TEST_F(RecordFileTest, AFifoSwappedInIsNeverOpened) {
+  constexpr int kOpenings = 3000;
+  const QByteArray fifo = program_ + "/fifo";
+  writeAll(programFile(), numberedRecords());
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0666), 0);
+  const pid_t swapper = fork();
+  if (swapper == 0) {
+    for (;;)
+      ::syscall(SYS_renameat2, AT_FDCWD, programFile().constData(), AT_FDCWD, fifo.constData(),
+                RENAME_EXCHANGE);
+  }
+  int file = 0, told = 0, other = 0;
+  FifoOpens opens;
+  for (int i = 0; i < kOpenings; ++i) {
+    RecordFile records = makeFile();
+    const RecordSlots table = records.loadRecords();
+    if (records.filePath() == programFile() && table[7].name == U"old7      ")
+      ++file;
+    else if (records.filePath() == userFile() && records.notice() == FileNotice::NotAFile)
+      ++told;
+    else
+      ++other;
+  }
+  const int fifoOpens = opens.count();
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  std::printf("[          ] %d openings during FIFO swaps: %d of the file, %d told, %d other, "
+              "%d FIFOs opened\n",
+              kOpenings, file, told, other, fifoOpens);
+  EXPECT_EQ(fifoOpens, 0);
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(file, 0);
+  EXPECT_GT(told, 0);
+}
+
+// Two pupils win at once: each list was loaded before either saved, so the
+// rank each was shown is a guess. The save says where the time went in
+// the file as it was then.
+TEST_F(RecordFileTest, SimultaneousSavesTellTheTrueRank) {
+  writeAll(programFile(), numberedRecords());  // category 0: 100, 110, 120, 130, 140
+  RecordFile first = makeFile(), second = makeFile();
+  first.loadRecords();
+  second.loadRecords();
+  const struct {
+    RecordFile& records;
+    int16_t time;
+    int rank;
+  } saves[] = {{second, 105, 2}, {first, 115, 4}, {second, 1, 1}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.time);
+    ASSERT_EQ(save.records.saveRecords(0, save.time, U"p"), SaveResult::Saved);
+    EXPECT_EQ(save.records.savedRank(), save.rank);
+  }
+  const RecordSlots table = decodeRecords(readAll(programFile()));
+  EXPECT_EQ(table[4].time, 115);
 }
 
 // The school set-up: a folder of the group games, setgid, mode 2775. The

@@ -209,6 +209,35 @@ TEST_F(WindowsRecordFileTest, ALockHeldByAnotherProcessDelaysTheSaveAtMostFiveSe
   EXPECT_EQ(shown(decodeRecords(readAll(programFile()))[5]), shown(5, U"late      "));
 }
 
+// Windows' locks are mandatory (so are an SMB server's): while another copy
+// holds the lock, a read of the file fails. The load waits as long as it
+// waits for a lock, then tells the file as busy instead of showing an empty list.
+TEST_F(WindowsRecordFileTest, ALockThatBarsReadingIsWaitedForThenTold) {
+  writeAll(programFile(), numberedRecords());
+  LockHolder holder(program_);
+  ASSERT_TRUE(holder.holds());
+  {
+    const OtherHandle reader(programFile(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    char byte = 0;
+    DWORD n = 0;
+    if (ReadFile(reader.handle, &byte, 1, &n, nullptr))
+      GTEST_SKIP() << "this system lets a read pass another process's lock (wine)";
+  }
+  RecordFile records = makeFile();
+  QElapsedTimer waited;
+  waited.start();
+  const RecordSlots table = records.loadRecords();
+  EXPECT_LT(waited.elapsed(), 4000);
+  EXPECT_EQ(records.notice(), FileNotice::Busy);
+  EXPECT_FALSE(records.isOpen());
+  EXPECT_EQ(table[0].time, kFreeTime);
+  EXPECT_FALSE(exists(userFile()));
+  holder.end();
+  EXPECT_EQ(shown(records.loadRecords()[0]), shown(100, U"old0      "));
+  EXPECT_EQ(records.notice(), FileNotice::None);
+}
+
 TEST_F(WindowsRecordFileTest, TheReadOnlyAttributeShowsTheListAndSavesNothing) {
   writeAll(programFile(), numberedRecords());
   ASSERT_TRUE(SetFileAttributesW(wide(programFile()).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -236,12 +265,18 @@ TEST_F(WindowsRecordFileTest, AProgramThatSharesTheFileOnlyForReadingOrNotAtAll)
     EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::ReadOnly);
   }
   {
-    // No sharing at all: the file is there but cannot be read, and is not
+    // No sharing at all: the file is there but cannot be read; it is waited
+    // for as long as a load waits for a lock, told as busy, and not
     // replaced by another.
     OtherHandle owner(programFile(), GENERIC_READ, 0);
     ASSERT_NE(owner.handle, INVALID_HANDLE_VALUE);
     RecordFile records = makeFile();
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_EQ(records.loadRecords()[0].time, kFreeTime);
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_EQ(records.notice(), FileNotice::Busy);
     EXPECT_FALSE(records.isOpen());
     EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Failed);
   }
@@ -318,6 +353,37 @@ TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdminist
   }
   // Someone else's link: not followed, the per-user file is used instead.
   if (!giveTo(wide(programFile()), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
+    GTEST_SKIP() << "this user may not give a link to another owner";
+  const QByteArray before = readAll(elsewhere);
+  RecordFile records = makeFile();
+  records.loadRecords();
+  EXPECT_EQ(records.notice(), FileNotice::LinkNotFollowed);
+  EXPECT_EQ(records.filePath(), userFile());
+  EXPECT_EQ(records.saveRecords(1, 6, U"new"), SaveResult::Saved);
+  EXPECT_EQ(readAll(elsewhere), before);
+}
+
+// Every link of a chain is judged in the folder it stands in: the folder
+// owner's link to another folder owner's link is followed, a link of
+// someone else in the middle is not, and the file at its end stays as it was.
+TEST_F(WindowsRecordFileTest, EveryLinkOfAChainIsJudged) {
+  const QByteArray middle = native(root_.filePath(QStringLiteral("middle.rnk")));
+  const QByteArray elsewhere = native(root_.filePath(QStringLiteral("elsewhere.rnk")));
+  writeAll(elsewhere, numberedRecords());
+  if (!CreateSymbolicLinkW(wide(middle).c_str(), wide(elsewhere).c_str(), 0x2) ||
+      !CreateSymbolicLinkW(wide(programFile()).c_str(), L"..\\middle.rnk", 0x2))
+    GTEST_SKIP() << "this user may not make symbolic links";
+  if (OtherHandle(programFile(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, FILE_FLAG_OPEN_REPARSE_POINT)
+          .handle == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "this system cannot open a symbolic link itself (wine)";
+  {
+    RecordFile records = makeFile();
+    records.loadRecords();
+    EXPECT_EQ(records.notice(), FileNotice::None);
+    EXPECT_EQ(records.saveRecords(1, 5, U"chain"), SaveResult::Saved);
+    EXPECT_EQ(shown(decodeRecords(readAll(elsewhere))[5]), shown(5, U"chain     "));
+  }
+  if (!giveTo(wide(middle), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
     GTEST_SKIP() << "this user may not give a link to another owner";
   const QByteArray before = readAll(elsewhere);
   RecordFile records = makeFile();

@@ -27,6 +27,8 @@ const NameCase kEncodeCases[] = {
     {"11 ASCII characters keep 10", U"ABCDEFGHIJK", "41 42 43 44 45 46 47 48 49 4a"},
     {"6 double-byte characters keep 5", U"日本語日本語", "93 fa 96 7b 8c ea 93 fa 96 7b"},
     {"straddling double-byte dropped", U"ABCDEFGHI日", "41 42 43 44 45 46 47 48 49 20"},
+    {"a character that does not fit ends the name", U"日日日日A日B",
+     "93 fa 93 fa 93 fa 93 fa 41 20"},
     {"half-width kana are single bytes", U"ｱｲｳ", "b1 b2 b3 20 20 20 20 20 20 20"},
     {"emoji becomes ?", U"A😀B", "41 3f 42 20 20 20 20 20 20 20"},
     {"rare ideograph becomes ?", U"𠮷田", "3f 93 63 20 20 20 20 20 20 20"},

@@ -31,4 +31,16 @@ class WriteLog {
   std::vector<LoggedWrite> writes_;
 };
 
+// Counts the FIFOs that the test process opens for reading or writing (a
+// hold by O_PATH, which cannot block or read, is not counted) while it exists.
+class FifoOpens {
+ public:
+  FifoOpens();
+  ~FifoOpens();
+  FifoOpens(const FifoOpens&) = delete;
+  FifoOpens& operator=(const FifoOpens&) = delete;
+
+  int count() const;
+};
+
 }  // namespace polkano

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -61,6 +63,28 @@ struct Window {
   ManualClock clock;
   MainWindow mainWindow;
 };
+
+// The focused button looks different from itself without the focus, in
+// every style this system offers (a style draws the focus mark only after
+// the keyboard moved the focus in the window).
+void focusMarkShows(QPushButton* button) {
+  button->window()->activateWindow();  // back from the win's message box
+  QVERIFY(QTest::qWaitForWindowActive(button->window()));
+  QVERIFY(button->hasFocus());
+  QWidget* other = button->window()->findChild<QPushButton*>(QStringLiteral("Command5"));
+  QStyle* own = button->style();
+  for (const QString& key : QStyleFactory::keys()) {
+    std::unique_ptr<QStyle> style(QStyleFactory::create(key));
+    button->setStyle(style.get());
+    button->setFocus();
+    const QImage focused = button->grab().toImage();
+    other->setFocus();
+    const QImage unfocused = button->grab().toImage();
+    button->setFocus();
+    button->setStyle(own);
+    QVERIFY2(focused != unfocused, qPrintable(key + QStringLiteral(": no focus mark")));
+  }
+}
 
 QString accessible(QWidget* widget, QAccessible::Text what) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
@@ -531,6 +555,15 @@ class MainWindowTest : public QObject {
                              kSoonMs);  // removed
     QWidget* expected = focused < 0 ? static_cast<QWidget*>(w.button("Command1")) : w.suu(focused);
     QTRY_COMPARE_WITH_TIMEOUT(w.mainWindow.focusWidget(), expected, kSoonMs);
+    if (focused < 0) focusMarkShows(w.button("Command1"));
+    if (pressedBy == "mouse") {
+      // A click still shows no focus mark on a block: the mouse is there.
+      BlockButton* clicked = w.suu(1);
+      const QImage before = clicked->grab().toImage();
+      clicked->setFocus(Qt::MouseFocusReason);
+      QVERIFY(clicked->hasFocus());
+      QCOMPARE(clicked->grab().toImage(), before);
+    }
   }
 
   // Every text a deal can produce, in the weight it is shown in.

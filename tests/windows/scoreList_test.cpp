@@ -454,6 +454,28 @@ class ScoreListTest : public QObject {
     list->close();
   }
 
+  // Clearing from the practice level opens the file only then: which file it
+  // clears is told as at any opening, so that a per-user file is never
+  // cleared in the class's file's stead unseen.
+  void clearAtThePracticeLevelTellsWhichFile() {
+    Window w;
+    QFile blocker(w.dir.filePath(QStringLiteral("not-a-directory")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString fallback = w.dir.filePath(QStringLiteral("user/data"));
+    w.mainWindow.setRecordDirectories(blocker.fileName(), fallback);
+    w.item("kyu_0")->trigger();
+    ScoreList* list = w.openList();
+    QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
+    list->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    const auto told = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(told.size(), size_t(1));
+    QCOMPARE(told[0].text,
+             QStringLiteral("プログラムのフォルダーの 70518.rnk がなく、作ることもできません。"
+                            "代わりに %1 の記録を表示します。")
+                 .arg(QDir::toNativeSeparators(QDir(fallback).filePath(QStringLiteral("70518.rnk")))));
+  }
+
   void listShowsTheSelectedCategory() {
     Window w;
     ScoreListScript enter([](ScoreList* list) {
@@ -503,7 +525,7 @@ class ScoreListTest : public QObject {
     list->close();
   }
 
-  void unusableProgramDirectoryFallsBack() {
+  void unusableProgramDirectoryFallsBackAndSaysSo() {
     Window w;
     // A regular file where the program's directory should be: nothing can be
     // created in it, whoever runs the test.
@@ -520,7 +542,13 @@ class ScoreListTest : public QObject {
     QFile saved(QDir(fallback).filePath(QStringLiteral("70518.rnk")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().left(12), QByteArray("Ann       \x0f\x00", 12));
-    QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
+    // Told, so that a forgotten right does not give every player a list of
+    // their own unseen.
+    const auto told = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(told.size(), size_t(1));
+    QCOMPARE(told[0].text, QStringLiteral("プログラムのフォルダーの 70518.rnk がなく、作ることもできません。"
+                                          "代わりに %1 の記録を表示します。")
+                               .arg(QDir::toNativeSeparators(saved.fileName())));
   }
 
   void noUsablePlaceSaysSoAndTheGameGoesOn() {
@@ -704,10 +732,10 @@ class ScoreListTest : public QObject {
   // list, with where the records go instead; a file with other names is
   // shown, and the player told once that nothing is saved.
   void aFileBesideTheProgramNotUsedIsTold() {
-    const QString fifo = QStringLiteral("プログラムのフォルダーにある 70518.rnk は、ふつうのファイルではないため、成績ファイルとして使えません。");
-    const QString link = QStringLiteral("プログラムのフォルダーにある 70518.rnk は、たどってよいリンクではないため、成績ファイルとして使いません。");
-    const QString elsewhere = QStringLiteral("記録は次のファイルに保存されます。\n");
-    const QString nowhere = QStringLiteral("記録は保存されません。");
+    const QString fifo = QStringLiteral("プログラムのフォルダーの 70518.rnk は、ふつうのファイルではないため使えません。");
+    const QString link = QStringLiteral("プログラムのフォルダーの 70518.rnk は、たどってよいリンクではないため使いません。");
+    const QString elsewhere = QStringLiteral("代わりに %1 の記録を表示します。");
+    const QString nowhere = QStringLiteral("記録は表示も保存もできません。");
     const struct {
       const char* what;
       std::function<bool(const QByteArray& name)> make;  // false where the system cannot
@@ -753,7 +781,7 @@ class ScoreListTest : public QObject {
       if (!w.winAfter(2, 15)) return;
       const QString fallbackFile = QDir(fallback).filePath(QStringLiteral("70518.rnk"));
       const QString told = c.told == link || c.told == fifo
-                               ? c.told + elsewhere + QDir::toNativeSeparators(fallbackFile)
+                               ? c.told + elsewhere.arg(QDir::toNativeSeparators(fallbackFile))
                                : c.told;
       const auto boxes = w.boxes.titled(QStringLiteral("結果一覧"));
       QVERIFY2(boxes.size() == 1, c.what);
@@ -777,7 +805,7 @@ class ScoreListTest : public QObject {
       QString told;  // the per-user file's path follows when it is used
     } cases[] = {
         {"read only", true, QStringLiteral("記録を保存するには、グループ games に入っている必要があります。")},
-        {"missing", false, QStringLiteral("共有の成績ファイル %1 を使えません。記録は次のファイルに保存されます。\n")},
+        {"missing", false, QStringLiteral("共有の成績ファイル %1 を使えません。代わりに %2 の記録を表示します。")},
     };
     for (const auto& c : cases) {
       Window w;
@@ -808,7 +836,8 @@ class ScoreListTest : public QObject {
         QSKIP("no player here whom a read-only file stops (wine run by root)");
       if (!won) return;
       const QString told = c.present ? c.told
-                                     : c.told.arg(sharedFile) + QDir::toNativeSeparators(fallbackFile);
+                                     : c.told.arg(QDir::toNativeSeparators(sharedFile),
+                                                  QDir::toNativeSeparators(fallbackFile));
       const auto boxes = w.boxes.titled(QStringLiteral("結果一覧"));
       QVERIFY2(boxes.size() == 1, c.what);
       QVERIFY2(boxes[0].text == told, qPrintable(QStringLiteral("%1: %2").arg(c.what, boxes[0].text)));
@@ -838,7 +867,7 @@ class ScoreListTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(open.isNull(), kSoonMs);
     // A name that is no valid text cannot go through QString: read by its bytes.
     native::File saved;
-    QCOMPARE(saved.open(dir, kRecordFileName, false), native::File::Opened::Yes);
+    QCOMPARE(saved.open(dir, kRecordFileName, false, 0), native::File::Opened::Yes);
     QByteArray bytes(kRecordsSize, '\0');
     QCOMPARE(saved.readAt(bytes.data(), bytes.size(), 0), bytes.size());
     QCOMPARE(bytes.mid(12 * 30, 12), QByteArray("Eve       \x15\x00", 12));
@@ -889,6 +918,25 @@ class ScoreListTest : public QObject {
                             "名前と時間は記録されていません。"));
     QVERIFY(!w.recordBytes().contains("Slow"));
     QCOMPARE(timeField(w.recordBytes(), 5), 5);
+  }
+
+  // Another copy saved a better time between the opening and Enter: the
+  // list had said "1番", the time went in second, and the player is told so.
+  void aRankTakenMeanwhileIsToldAsSaved() {
+    Window w;
+    ScoreListScript player([&](ScoreList* list) {
+      RecordFile other(QFile::encodeName(w.dir.path()), QByteArray());
+      other.loadRecords();
+      other.saveRecords(0, 5, U"fast");
+      QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Late"));
+      QTest::keyClick(list->findChild<QLineEdit*>(QStringLiteral("Text1")), Qt::Key_Return);
+    });
+    if (!w.winAfter(2, 40)) return;
+    const auto warnings = w.boxes.titled(QStringLiteral("結果一覧"));
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text,
+             QStringLiteral("ほかの記録が先に保存されたため、今回の記録は2番になりました。"));
+    QCOMPARE(timeField(w.recordBytes(), 2), 40);
   }
 };
 

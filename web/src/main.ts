@@ -1,0 +1,243 @@
+// The page: builds the main window's controls from the core's layout,
+// forwards every press and key to the core and draws the state it reads
+// back. It holds no rule of the game and makes no text of its own.
+
+import { Core, GameState, Layout, noBlock, Press } from "./core";
+import { button, client, font, place } from "./design";
+import { showBox } from "./boxes";
+import { HelpDialog } from "./help";
+import { Menu, MenuBar, MenuItem } from "./menus";
+import { ScoreListDialog } from "./scoreList";
+
+const commandButtons = ["Command1", "Command3", "Command4", "Command5"] as const;
+
+class Page {
+  private readonly buttons = new Map<string, HTMLButtonElement>();
+  private readonly blocks: HTMLButtonElement[] = [];
+  private readonly notes = document.createElement("div");
+  private readonly help: HelpDialog;
+  private readonly scoreList: ScoreListDialog;
+  private endShowing = false;
+  private state: GameState;
+  private timer: number | undefined;
+  // The block that Tab brings the focus back to (one tab stop for the board).
+  private boardFocus = 0;
+  private lastPointer = "";
+
+  constructor(
+    private readonly core: Core,
+    private readonly root: HTMLElement,
+  ) {
+    this.state = core.state();
+    const layout = core.layout();
+    const main = layout.windows.Form1;
+    document.title = main.caption;
+    // The window's design size, for the scale that fits it to the viewport.
+    const sizes = document.documentElement.style;
+    sizes.setProperty("--design-width", String(main.width / 15));
+    sizes.setProperty("--design-height", String(main.height / 15));
+
+    this.scoreList = new ScoreListDialog(core, layout.windows.Form3, root, (note) => this.tell(note));
+
+    const menus = this.menus(layout);
+    const menuBar = new MenuBar(menus);
+    const keys = menus.flatMap((menu) => menu.items).flatMap((item) =>
+      item !== "separator" && item.key ? [{ caption: item.caption, key: item.key.name }] : []);
+    this.help = new HelpDialog(layout.windows.Form2, root, core.helpWords(keys));
+    // The menus' keys, from anywhere in the page but a modal box.
+    document.addEventListener("keydown", (event) => {
+      if (!document.querySelector("dialog:modal") && menuBar.pressKey(event)) event.preventDefault();
+    });
+    const area = client(main);
+    for (const name of commandButtons) {
+      const element = button(name, "command");
+      place(element, main.controls[name].places[0]);
+      font(element, main.controls[name]);
+      this.buttons.set(name, element);
+    }
+    const board = this.buildBoard(layout);
+    // The notes of the commands reach a screen reader through this region.
+    this.notes.className = "notes";
+    this.notes.setAttribute("role", "status");
+
+    // The desktop's focus order: start, form, clock, the board, quit.
+    const [start, form, clock, quit] = commandButtons.map((name) => this.buttons.get(name)!);
+    area.append(start, form, clock, board, quit);
+    root.append(menuBar.element, area, this.notes);
+
+    start.addEventListener("click", () => this.run(() => this.core.deal()));
+    form.addEventListener("click", () => this.run(() => this.core.hint()));
+    clock.addEventListener("click", () => void this.scoreList.open(false));
+    quit.addEventListener("click", () => window.close());
+    this.render();
+  }
+
+  private buildBoard(layout: Layout): HTMLElement {
+    const board = document.createElement("div");
+    board.className = "board";
+    const blocks = layout.windows.Form1.controls.suu;
+    blocks.places.forEach((at, index) => {
+      const block = button(`suu${index}`, "block");
+      block.dataset.index = String(index);
+      block.tabIndex = -1;
+      place(block, at);
+      font(block, blocks);
+      block.addEventListener("click", (event) => this.pressBlock(index, event.detail === 0));
+      block.addEventListener("keydown", (event) => this.boardKey(event, index));
+      block.addEventListener("focus", () => this.takeBoardFocus(index));
+      board.append(block);
+      this.blocks.push(block);
+    });
+    // A right press picks as a left one does; a long press opens no menu.
+    board.addEventListener("pointerdown", (event) => (this.lastPointer = event.pointerType));
+    board.addEventListener("contextmenu", (event) => {
+      event.preventDefault();
+      const block = (event.target as HTMLElement).closest<HTMLButtonElement>(".block");
+      if (block && this.lastPointer === "mouse") this.pressBlock(Number(block.dataset.index), false);
+    });
+    return board;
+  }
+
+  private menus(layout: Layout): Menu[] {
+    const s = () => this.state;
+    // What each item of the layout's menus does, by its name.
+    // The desktop's keys are the browser's in a page (Ctrl+N, F5, Ctrl+F,
+    // Ctrl+H, F1, Ctrl+Q): these are taken by no browser.
+    const alt = (letter: string) => ({ name: `Alt+${letter}`, code: `Key${letter}` });
+    const items: Record<string, Omit<MenuItem, "caption">> = {
+      m1a: { key: alt("N"), run: () => this.run(() => this.core.deal()) },
+      m1b: { key: alt("R"), enabled: () => s().canRestart, run: () => this.run(() => this.core.restart()) },
+      m1c: { key: alt("L"), run: () => void this.scoreList.open(false) },
+      m1d: { run: () => window.close() },
+      m5a: { key: alt("S"), enabled: () => s().canHint, run: () => this.run(() => this.core.hint()) },
+      m5b: { key: alt("Z"), enabled: () => s().canUndo, run: () => this.run(() => this.core.undo()) },
+      m5c: { key: alt("H"), run: () => this.help.open() },
+    };
+    for (let level = 1; level <= 4; ++level)
+      items[`kyu${level - 1}`] = {
+        checked: () => s().level === level,
+        run: () => this.run(() => this.core.selectLevel(level)),
+      };
+    for (let form = 0; form < 5; ++form)
+      items[`en${form}`] = {
+        checked: () => s().form === form,
+        run: () => this.run(() => this.core.selectForm(form)),
+      };
+    return layout.menus.map((menu) => ({
+      caption: menu.caption,
+      items: menu.items.map((item) => (item.caption === "" ? "separator" : { caption: item.caption, ...items[item.name] })),
+    }));
+  }
+
+  // Runs a command of the core and draws what it left.
+  private run(command: () => unknown): void {
+    command();
+    this.render();
+  }
+
+  private pressBlock(index: number, fromKeyboard: boolean): void {
+    const kind = this.core.press(index);
+    this.render();
+    if (kind !== Press.Removed) return;
+    // After a press of the pointer the start button has the focus, as on the
+    // desktop; from the keyboard the focus stays on the board.
+    const near = this.core.blockNear(index);
+    const next = fromKeyboard && near !== noBlock ? this.blocks[near] : this.buttons.get("Command1")!;
+    if (this.state.message) void this.showEnd(next);
+    else next.focus();
+  }
+
+  private boardKey(event: KeyboardEvent, index: number): void {
+    const steps: Record<string, [number, number]> = {
+      ArrowUp: [0, 1], // rows count upward from the bottom
+      ArrowDown: [0, -1],
+      ArrowLeft: [-1, 0],
+      ArrowRight: [1, 0],
+    };
+    const step = steps[event.key];
+    if (!step) return;
+    event.preventDefault();
+    const next = this.core.moveFocus(index, step[0], step[1]);
+    if (next !== noBlock) this.blocks[next].focus();
+    else this.render(); // the note says the edge
+  }
+
+  private takeBoardFocus(index: number): void {
+    this.blocks[this.boardFocus].tabIndex = -1;
+    this.boardFocus = index;
+    this.blocks[index].tabIndex = 0;
+  }
+
+  private render(): void {
+    const state = (this.state = this.core.state());
+    state.blocks.forEach((b, i) => {
+      const block = this.blocks[i];
+      block.hidden = !b.shown;
+      block.textContent = b.caption;
+      block.setAttribute("aria-label", b.name);
+      block.classList.toggle("expanded", b.expanded);
+      block.classList.toggle("hint", b.hint);
+      block.setAttribute("aria-pressed", String(b.picked));
+    });
+    // The board's one tab stop stays on a shown block.
+    const near = state.blocks[this.boardFocus].shown ? this.boardFocus : this.core.blockNear(this.boardFocus);
+    if (near !== noBlock) this.takeBoardFocus(near);
+    for (const name of commandButtons) {
+      const element = this.buttons.get(name)!;
+      element.textContent = state.captions[name];
+      element.setAttribute("aria-description", state.descriptions[name]);
+    }
+    this.tell(state.note);
+    this.runClock(state.clockRunning);
+  }
+
+  // A note replaces the last one; the same note again is told again.
+  tell(note: string): void {
+    if (!note) return;
+    this.notes.textContent = "";
+    window.setTimeout(() => (this.notes.textContent = note), 50);
+  }
+
+  // The end of the game in its box; when the player has closed it, the core
+  // goes on (a dead end's clock stops) and a win at a ranked level opens the
+  // score list, which enters its time. Then the focus goes where it would
+  // have gone after the removal.
+  private async showEnd(next: HTMLElement): Promise<void> {
+    const message = this.state.message;
+    if (!message || this.endShowing) return;
+    this.endShowing = true;
+    await showBox(
+      { title: message.title, text: message.text, buttons: [{ caption: message.button, words: message.okWords }] },
+      this.root,
+    );
+    this.endShowing = false;
+    this.run(() => this.core.endShown());
+    if (this.state.openList) await this.scoreList.open(true);
+    next.focus();
+  }
+
+  // The core's clock ticks five times a second while a game runs.
+  private runClock(running: boolean): void {
+    if (running && this.timer === undefined) {
+      this.timer = window.setInterval(() => {
+        this.core.tick();
+        const state = (this.state = this.core.state());
+        this.buttons.get("Command4")!.textContent = state.captions.Command4;
+        this.runClock(state.clockRunning);
+      }, 200);
+    } else if (!running && this.timer !== undefined) {
+      window.clearInterval(this.timer);
+      this.timer = undefined;
+    }
+  }
+}
+
+async function start(): Promise<void> {
+  const root = document.getElementById("game");
+  if (!root) return;
+  new Page(await Core.load(), root);
+  root.removeAttribute("aria-busy");
+  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => undefined);
+}
+
+void start();
