@@ -70,8 +70,13 @@ std::string spokenTime(int32_t seconds) {
 
 std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
                       bool hint) {
-  std::string name = placeWordsOfBlock(blockIndex) + " " + spokenExpression(caption) +
-                     (side == BlockSide::Expanded ? " 展開後" : " 展開前");
+  // A product shows its parentheses and an expansion none: the form is
+  // said only where the parentheses do not tell it.
+  const std::string spoken = spokenExpression(caption);
+  const bool parentheses = caption.find('(') != std::string_view::npos;
+  std::string name = placeWordsOfBlock(blockIndex) + " " + spoken;
+  if (parentheses != (side == BlockSide::Factored))
+    name += side == BlockSide::Expanded ? " 展開後" : " 展開前";
   if (waitingPick) name += " 選択中";
   if (hint) name += " サーチ";
   return name;

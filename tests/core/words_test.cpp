@@ -93,9 +93,9 @@ TEST(SpokenWords, PlacesAndBlocks) {
   EXPECT_EQ(words::placeWordsOfBlock(59), "4列目 15段目");
   EXPECT_EQ(words::placeWordsOfBlock(15), "2列目 1段目");
   EXPECT_EQ(words::blockName(16, "x~-1", BlockSide::Expanded, false, false),
-            "2列目 2段目 x 2乗 マイナス 1 展開後");
+            "2列目 2段目 x 2乗 マイナス 1");
   EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
-            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 展開前 選択中 サーチ");
+            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 選択中 サーチ");
   EXPECT_EQ(words::menuNamedWords("レベル"), "レベル メニュー");
   EXPECT_EQ(words::numberCaption(7), " 7");
 }

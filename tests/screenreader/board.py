@@ -47,11 +47,11 @@ STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
 # A block's name and role; a note may follow as the next text.
 BLOCK_LINE = re.compile(
-    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
+    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
     r"(?P<picked> 選択中)?(?P<hint> サーチ)? プッシュボタン\.$")
 PLACE = r"(\d)列目 (\d+)段目"
 NAME_AFTER_NOTE = re.compile(
-    r"^(?P<note>.*。)(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
+    r"^(?P<note>.*。)(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
     r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.?$")
 
 
@@ -195,8 +195,14 @@ class Board:
     def learn(self, column, row, spoken, form):
         """Checks a heard block against what is known of its place, or learns it."""
         value = expand(written(spoken))
-        if ("かっこ" in spoken.split()) != (form == "前"):
-            raise Misheard(f"{place_words(column, row)} reads {spoken!r} as 展開{form}")
+        # A product shows its parentheses and an expansion none; the form is
+        # said only where they do not tell it (a known block keeps its form).
+        parentheses = "かっこ" in spoken.split()
+        if form is None:
+            form = "前" if parentheses else "後"
+        elif parentheses != (form == "後"):
+            raise Misheard(f"{place_words(column, row)} reads {spoken!r} with 展開{form}, "
+                           "which its parentheses tell already or gainsay")
         heard = {"spoken": spoken, "form": form, "value": value}
         heard["value"] = [list(m) for m in value]
         known = self.block(column, row)
@@ -251,7 +257,7 @@ def last_block(lines, note_expected, board):
         raise Misheard("no block was read out")
     column, row = board.s["focus"]
     known = board.block(column, row)
-    return (column, row), {"spoken": known["spoken"], "form": known["form"], "picked": UNHEARD,
+    return (column, row), {"spoken": known["spoken"], "form": None, "picked": UNHEARD,
                            "hint": UNHEARD}, notes[-1]
 
 

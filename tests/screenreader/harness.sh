@@ -404,6 +404,7 @@ sr_pass() {
   show_transcript
   sr_keep_transcript
   echo "screenreader: $(sr_chars_per_arrow)"
+  echo "screenreader: $(python3 -IS "$sr_here/morae.py" "$transcript")"
   echo "screenreader: passed in $((SECONDS - sr_started)) s"
 }
 

@@ -46,8 +46,9 @@ cp "$game" "$sr_game_copy"
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 
 # A block reads as one name: its place, the expression in words, the form
-# and the marks; what a command did follows it as its description.
-block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)? プッシュボタン\.$'
+# where its parentheses do not tell it, and the marks; what a command did
+# follows it as its description.
+block_read='^[0-9]列目 [0-9]+段目 .+ プッシュボタン\.$'
 # A key that leaves the focus where it is: the note alone, as a notification.
 note_read='^通知 '
 

@@ -605,25 +605,25 @@ class MainWindowTest : public QObject {
     QVERIFY(w.mainWindow.game().setUp(p));
     QCOMPARE(w.suu(15)->text(), QStringLiteral("x~-2x-15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Name),
-             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15 展開後"));
+             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Description), QString());
     QCOMPARE(accessible(w.suu(1), QAccessible::Name),
-             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ 展開前"));
+             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ"));
     w.pressBlock(0);
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
              QStringLiteral("1列目 1段目 かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
-                            "かっことじ 展開前 選択中"));
+                            "かっことじ 選択中"));
     QTRY_VERIFY(!w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"))->isActive());
     QCOMPARE(accessible(w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote")), QAccessible::Name),
              QStringLiteral("選択しました。"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("展開前 サーチ")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("かっことじ サーチ")));
     // After the removal the blocks fell: each tells its new place; the hint
     // brought the focus to the block that fell into the first place.
     QCOMPARE(w.suu(0)->text(), QStringLiteral("-5a(x-y)\u3000"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ 展開前 サーチ"));
+             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
              QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"));
   }
@@ -654,7 +654,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
     QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
     space(0);
-    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 展開後 1列目 1段目 とは消せません。選択を取り消しました。"));
+    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 1列目 1段目 とは消せません。選択を取り消しました。"));
     QVERIFY(!w.suu(0)->isItalic());
     // The description loses the note when the focus leaves.
     w.suu(1)->setFocus();
@@ -664,15 +664,15 @@ class MainWindowTest : public QObject {
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 展開後 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
-                                       "2列目 1段目 E 2 展開後"));  // fallen into the place of the focus
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+                                       "2列目 1段目 E 2"));  // fallen into the place of the focus
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
       return heard(w);
     };
     w.clock.now += 65;
     w.mainWindow.game().tick();
-    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 展開後 時計は 1分5秒 です。"));
+    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 時計は 1分5秒 です。"));
     QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 1分5秒"));
     QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"
                                                    "サーチを使ったゲームは記録に残りません。"));  // the first in this game
@@ -788,9 +788,9 @@ class MainWindowTest : public QObject {
     heard(w);
     w.suu(15)->setFocus();
     QTest::keyClick(w.suu(15), Qt::Key_Space);
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 展開後 "
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 "
                                       "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"
-                                      "2列目 1段目 x 2乗 プラス 5x プラス 6 展開後"));
+                                      "2列目 1段目 x 2乗 プラス 5x プラス 6"));
     QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
     QVERIFY(w.suu(15)->isBold());
     // Undo puts back the very codes that went; then the other two go as well.
@@ -826,10 +826,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
     QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
-    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 展開後 右の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 右の端です。"));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
     QCOMPARE(key(Qt::Key_Down), w.suu(15));
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 展開後 下の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 下の端です。"));
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QVERIFY(w.suu(15)->isItalic());
