@@ -92,7 +92,7 @@ std::string menuNamedWords(std::string_view menuTitle) {
 
 std::string helpKeyboardWords() {
   return "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-         "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
+         "ブロックを移るたびに、場所と式が読まれます。かっこのある式が展開前、ない式が展開後です。"
          "T キーで時計を読みます。"
          "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
 }
