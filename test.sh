@@ -115,12 +115,12 @@ run_check without-tests tests/package/withoutTestPackages.sh
 run_check package tests/package/check.sh
 # The windows under weston's headless backend (skipped where it cannot be
 # installed or started).
-run_check wayland tests/wayland/run.sh build/test/tests/windows/desktop_test
+run_check wayland tests/wayland/run.sh build/test/tests/desktop/desktop_test
 # The main window's fit to the screen with a window manager's real, tall frame.
-run_check x11-fit tests/x11/fit.sh build/test/windows/polkano
+run_check x11-fit tests/x11/fit.sh build/test/desktop/polkano
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
-run_check screenreader tests/screenreader/run.sh build/test/windows/polkano
+run_check screenreader tests/screenreader/run.sh build/test/desktop/polkano
 # The core's suites as WebAssembly under node (skipped where emscripten
 # cannot be installed).
 run_ctest_script webassembly scripts/wasm.sh

@@ -10,8 +10,8 @@
 
 #include "game/clock.h"
 #include "game/random.h"
-#include "windows/fonts.h"
-#include "windows/mainWindow.h"
+#include "desktop/fonts.h"
+#include "desktop/mainWindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -38,7 +38,7 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >/tmp/startup.game; : >/tmp/startup.minimal
 for ((i = 0; i < runs; i++)); do
-  measure "$build/windows/polkano" "ポルカノ" >>/tmp/startup.game
+  measure "$build/desktop/polkano" "ポルカノ" >>/tmp/startup.game
   measure "$build/bench/minimal_shape" "minimal-shape" >>/tmp/startup.minimal
 done
 

@@ -28,7 +28,7 @@ struct Place {
   QTemporaryDir root;
   QString programDir = root.filePath(QStringLiteral("program"));
   QString fallbackDir = root.filePath(QStringLiteral("fallback"));
-  QString file = QFile::decodeName(recordFilePath(QFile::encodeName(programDir)));
+  QString file = QFile::decodeName(QByteArray::fromStdString(recordFilePath(QFile::encodeName(programDir).toStdString())));
 
   Place() {
     FUZZ_CHECK(root.isValid() && QDir().mkpath(programDir), "no directory in %s",
@@ -129,9 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Place& at = place();
   writeAll(at.file, content);
 
-  RecordFile records(QFile::encodeName(at.programDir), QFile::encodeName(at.fallbackDir));
+  RecordFile records(QFile::encodeName(at.programDir).toStdString(),
+                     QFile::encodeName(at.fallbackDir).toStdString());
   const RecordSlots loaded = records.loadRecords();
-  FUZZ_CHECK(records.isOpen() && records.filePath() == QFile::encodeName(at.file),
+  FUZZ_CHECK(records.isOpen() && records.filePath() == QFile::encodeName(at.file).toStdString(),
              "the file was not opened");
   FUZZ_CHECK(loaded == decodeRecords(rest), "loading differs from reading the bytes");
 
@@ -193,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   records.close();
 
   // The next opening of the score list.
-  RecordFile next(QFile::encodeName(at.programDir), QFile::encodeName(at.fallbackDir));
+  RecordFile next(QFile::encodeName(at.programDir).toStdString(),
+                  QFile::encodeName(at.fallbackDir).toStdString());
   const RecordSlots reloaded = next.loadRecords();
   if (!written) {
     FUZZ_CHECK(reloaded == loaded, "an unchanged file reads differently");

@@ -18,14 +18,14 @@ export NODE_PATH=/usr/share/nodejs
 jobs=${POLKANO_JOBS:-$(nproc)}
 dir=build/wasm
 emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DWARNINGS_AS_ERRORS=ON -DBUILD_TESTING=ON \
-  -DBUILD_GAME_WINDOWS=OFF -DBUILD_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)"
+  -DBUILD_DESKTOP=OFF -DBUILD_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)"
 # Everything: every suite that builds without Qt is in it.
 cmake --build "$dir" -j"$jobs"
 status=0
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" "$@" || status=$?
 
 # The core alone, and the same natively, built as for a release.
-cmake -S . -B "$dir/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBUILD_GAME_WINDOWS=OFF \
+cmake -S . -B "$dir/native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBUILD_DESKTOP=OFF \
   -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$dir/native" -j"$jobs" --target core_deals >/dev/null
 module=$dir/tests/core/core_deals

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/: a static folder, every
 # address in it relative, so that it can be served from any path of any web
-# server. The core (game/, catalogue/ and the binding in web/) is compiled
+# server. The core (core/game/, core/catalogue/ and the binding in web/) is compiled
 # with Debian's emscripten into one .wasm and its ES module glue; the page's
 # TypeScript is type-checked with Debian's tsc and bundled with Debian's
 # esbuild. Usage: scripts/web.sh [out-dir]

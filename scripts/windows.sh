@@ -138,7 +138,7 @@ ensure_qt_notices() {
 }
 
 # The game and its tests, in Release as shipped. The tests run under wine
-# (tests/windows/run.sh), which CMake is told of as the way to run them.
+# (tests/wine/run.sh), which CMake is told of as the way to run them.
 build_game() {
   local dir=$out/game
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

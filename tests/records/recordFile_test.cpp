@@ -16,20 +16,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QThread>
+#include <dirent.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
+#include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
-#include "qtBytes.h"
+#include "hexBytes.h"
 #include "records/recordFormat.h"
 #include "slots.h"
 #include "writeLog.h"
@@ -38,48 +41,135 @@ namespace polkano {
 namespace {
 
 constexpr uid_t kNobody = 65534;
-constexpr qsizetype kCategoryBytes = kRanksPerCategory * kRecordSize;  // what a save writes
+constexpr size_t kCategoryBytes = kRanksPerCategory * kRecordSize;  // what a save writes
 constexpr gid_t kGames = 60;
 
 // Exit codes of child processes; they use no test assertions.
 constexpr int kChildSkipped = 77;
 int code(SaveResult result) { return 10 + static_cast<int>(result); }
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+// Plain ASCII text as code points.
+std::u32string u32(const std::string& text) { return std::u32string(text.begin(), text.end()); }
 
-QByteArray readAll(const QByteArray& path) {
-  QFile file(QFile::decodeName(path));
-  const int fd = ::open(path.constData(), O_RDONLY);
-  if (fd < 0) return "<missing>";
-  file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-  return file.readAll();
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
-void writeAll(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path.constData();
-  ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+// A fresh folder for one test, removed with all it holds at the end.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/records_tests-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    if (!path_.empty()) remove(path_);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  bool isValid() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string filePath(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  // A test may leave folders nobody may enter or write: opened up first.
+  static void remove(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return;
+    if (S_ISDIR(status.st_mode)) {
+      ::chmod(path.c_str(), 0700);
+      for (const std::string& name : entries(path)) remove(path + "/" + name);
+      ::rmdir(path.c_str());
+    } else {
+      ::unlink(path.c_str());
+    }
+  }
+
+  std::string path_;
+};
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+using Names = std::vector<std::string>;
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+std::string octal(unsigned mode) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%o", mode);
+  return digits;
+}
+
+// The time since it was made or restarted.
+class Stopwatch {
+ public:
+  void restart() { start_ = std::chrono::steady_clock::now(); }
+  int64_t elapsedMs() const { return since<std::chrono::milliseconds>(); }
+  int64_t elapsedUs() const { return since<std::chrono::microseconds>(); }
+  int64_t elapsedNs() const { return since<std::chrono::nanoseconds>(); }
+
+ private:
+  template <typename Unit>
+  int64_t since() const {
+    return std::chrono::duration_cast<Unit>(std::chrono::steady_clock::now() - start_).count();
+  }
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void sleepMs(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string readAll(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "<missing>";
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path.c_str();
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ::close(fd);
 }
 
-struct stat statOf(const QByteArray& path) {
+struct stat statOf(const std::string& path) {
   struct stat status {};
-  ::stat(path.constData(), &status);
+  ::stat(path.c_str(), &status);
   return status;
 }
 
 // 900 bytes with a distinct name and time in every record.
-QByteArray numberedRecords() {
+std::string numberedRecords() {
   RecordSlots table;
   for (int s = 0; s < kSlotCount; ++s)
     table[s] = RecordSlot{
-        static_cast<int16_t>(100 + 10 * (s % 5)), U"old" + QString::number(s).toStdU32String(), {}};
-  return recordBytes(table);
+        static_cast<int16_t>(100 + 10 * (s % 5)), u32("old" + std::to_string(s)), {}};
+  return encodeRecords(table);
 }
 
-QByteArray someTail(qsizetype size) {
-  QByteArray tail(size, '\0');
-  for (qsizetype i = 0; i < size; ++i) tail[i] = static_cast<char>((i * 7 + 3) % 251);
+std::string someTail(size_t size) {
+  std::string tail(size, '\0');
+  for (size_t i = 0; i < size; ++i) tail[i] = static_cast<char>((i * 7 + 3) % 251);
   return tail;
 }
 
@@ -99,13 +189,13 @@ int inChild(const std::function<int()>& body) {
 // gives up then ends in seconds and fails on its length. Returns once the
 // lock is held (-1 when no child started).
 constexpr unsigned kHolderLifeSeconds = 8;
-pid_t holdLock(const QByteArray& path, int lock, const std::function<void(int fd)>& meanwhile = {}) {
+pid_t holdLock(const std::string& path, int lock, const std::function<void(int fd)>& meanwhile = {}) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t holder = fork();
   if (holder == 0) {
     ::alarm(kHolderLifeSeconds);
-    const int fd = ::open(path.constData(), O_RDWR);
+    const int fd = ::open(path.c_str(), O_RDWR);
     ::flock(fd, lock);
     (void)!::write(ready[1], "x", 1);
     if (meanwhile) meanwhile(fd);
@@ -133,31 +223,29 @@ bool becomeNobody(std::vector<gid_t> groups = {}) {
          setuid(kNobody) == 0;
 }
 
-std::u32string u32(const QString& text) { return text.toStdU32String(); }
 
 class RecordFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid());
-    ::chmod(native(root_.path()).constData(), 0755);  // nobody may look in
-    program_ = native(root_.filePath(QStringLiteral("program")));
-    user_ = native(root_.filePath(QStringLiteral("user/data")));
-    ASSERT_EQ(::mkdir(program_.constData(), 0777), 0);
-    ::chmod(program_.constData(), 0777);
+    ::chmod(root_.path().c_str(), 0755);  // nobody may look in
+    program_ = root_.filePath("program");
+    user_ = root_.filePath("user/data");
+    ASSERT_EQ(::mkdir(program_.c_str(), 0777), 0);
+    ::chmod(program_.c_str(), 0777);
   }
 
-  QByteArray programFile() const { return recordFilePath(program_); }
-  QByteArray userFile() const { return recordFilePath(user_); }
+  std::string programFile() const { return recordFilePath(program_); }
+  std::string userFile() const { return recordFilePath(user_); }
   RecordFile makeFile() const { return RecordFile(program_, user_); }
   // Everything in the program's directory.
-  QStringList besideProgram() const {
-    return QDir(QFile::decodeName(program_))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  Names besideProgram() const {
+    return entries(program_);
   }
 
-  QTemporaryDir root_;
-  QByteArray program_;
-  QByteArray user_;
+  TempDir root_;
+  std::string program_;
+  std::string user_;
 };
 
 TEST(RecordFilePath, HasOneSeparatorBeforeTheName) {
@@ -169,33 +257,39 @@ TEST(RecordFilePath, HasOneSeparatorBeforeTheName) {
 }
 
 TEST(UserDataDirectory, FollowsTheXdgRulesAndNeedsARealHome) {
-  QTemporaryDir home;
-  const QByteArray h = native(home.path());
+  TempDir home;
+  const std::string h = home.path();
   const struct {
     const char* what;
     const char* xdg;  // nullptr: unset
     const char* home;
-    QByteArray expected;
+    std::string expected;
   } cases[] = {
-      {"XDG_DATA_HOME", "/srv/data", h.constData(), "/srv/data/polkano"},
-      {"HOME", nullptr, h.constData(), h + "/.local/share/polkano"},
-      {"a relative XDG_DATA_HOME is ignored", "rel/data", h.constData(),
+      {"XDG_DATA_HOME", "/srv/data", h.c_str(), "/srv/data/polkano"},
+      {"HOME", nullptr, h.c_str(), h + "/.local/share/polkano"},
+      {"a relative XDG_DATA_HOME is ignored", "rel/data", h.c_str(),
        h + "/.local/share/polkano"},
       {"no HOME", nullptr, nullptr, ""},
       {"a relative HOME", nullptr, "rel", ""},
       {"HOME is the root", nullptr, "/", ""},
       {"HOME does not exist", nullptr, "/nonexistent/home", ""},
   };
-  const QByteArray savedXdg = qgetenv("XDG_DATA_HOME"), savedHome = qgetenv("HOME");
-  const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  auto put = [](const char* name, const char* value) {
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  };
+  const char* xdgNow = std::getenv("XDG_DATA_HOME");
+  const char* homeNow = std::getenv("HOME");
+  const std::optional<std::string> savedXdg =
+      xdgNow ? std::optional<std::string>(xdgNow) : std::nullopt;
+  const std::string savedHome = homeNow ? homeNow : "";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    c.xdg ? qputenv("XDG_DATA_HOME", c.xdg) : qunsetenv("XDG_DATA_HOME");
-    c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
     EXPECT_EQ(native::userDataDirectory(), c.expected);
   }
-  hadXdg ? qputenv("XDG_DATA_HOME", savedXdg) : qunsetenv("XDG_DATA_HOME");
-  qputenv("HOME", savedHome);
+  put("XDG_DATA_HOME", savedXdg ? savedXdg->c_str() : nullptr);
+  put("HOME", savedHome.c_str());
 }
 
 TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndShowsFreePlaces) {
@@ -207,11 +301,11 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmptyAndShowsFreePlaces) {
   EXPECT_TRUE(S_ISREG(statOf(programFile()).st_mode));
   EXPECT_EQ(statOf(programFile()).st_size, 0);
   for (const RecordSlot& slot : table) EXPECT_EQ(shown(slot), shown(kFreeTime, U""));
-  EXPECT_FALSE(QFile::exists(QFile::decodeName(user_)));
+  EXPECT_FALSE(exists(user_));
 }
 
 TEST_F(RecordFileTest, SaveWritesInPlaceAndNeverTouchesTheTail) {
-  const QByteArray tail = someTail(200 * 1024);
+  const std::string tail = someTail(200 * 1024);
   writeAll(programFile(), numberedRecords() + tail);
   const struct stat before = statOf(programFile());
   RecordFile records = makeFile();
@@ -219,36 +313,36 @@ TEST_F(RecordFileTest, SaveWritesInPlaceAndNeverTouchesTheTail) {
 
   ASSERT_EQ(records.saveRecords(1, 115, U"日本語の名前です長い"), SaveResult::Saved);
 
-  const QByteArray after = readAll(programFile());
+  const std::string after = readAll(programFile());
   ASSERT_EQ(after.size(), kRecordsSize + tail.size());
-  EXPECT_EQ(after.sliced(kRecordsSize), tail);
-  QByteArray expected = numberedRecords();
+  EXPECT_EQ(after.substr(kRecordsSize), tail);
+  std::string expected = numberedRecords();
   // Category 1 held 100..140: the new 115 takes rank 2, 120..130 move down, 140 drops out.
-  expected.replace(7 * kRecordSize, kRecordSize, QByteArray::fromHex("93fa967b8cea82cc96bc 7300"));
+  expected.replace(7 * kRecordSize, kRecordSize, hex("93fa967b8cea82cc96bc 7300"));
   expected.replace(8 * kRecordSize, 2 * kRecordSize,
-                   numberedRecords().sliced(7 * kRecordSize, 2 * kRecordSize));
-  EXPECT_EQ(after.first(kRecordsSize).toHex(' '), expected.toHex(' '));
+                   numberedRecords().substr(7 * kRecordSize, 2 * kRecordSize));
+  EXPECT_EQ(hexOf(after.substr(0, kRecordsSize)), hexOf(expected));
   const struct stat now = statOf(programFile());
   EXPECT_EQ(now.st_ino, before.st_ino);
   EXPECT_EQ(now.st_mode, before.st_mode);
-  EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+  EXPECT_EQ(besideProgram(), Names{"70518.rnk"});
 }
 
 TEST_F(RecordFileTest, SaveOfAShortFileExtendsItTo900Bytes) {
-  writeAll(programFile(), QByteArray::fromHex("41 20 20 20 20 20 20 20 20 20 05 00 42"));
+  writeAll(programFile(), hex("41 20 20 20 20 20 20 20 20 20 05 00 42"));
   RecordFile records = makeFile();
   records.loadRecords();
   ASSERT_EQ(records.saveRecords(14, 3600, U"Z"), SaveResult::Saved);
-  const QByteArray after = readAll(programFile());
+  const std::string after = readAll(programFile());
   ASSERT_EQ(after.size(), kRecordsSize);
-  EXPECT_EQ(after.first(13).toHex(' '), "41 20 20 20 20 20 20 20 20 20 05 00 42");
-  EXPECT_EQ(after.sliced(70 * kRecordSize, kRecordSize).toHex(' '),
+  EXPECT_EQ(hexOf(after.substr(0, 13)), "41 20 20 20 20 20 20 20 20 20 05 00 42");
+  EXPECT_EQ(hexOf(after.substr(70 * kRecordSize, kRecordSize)),
             "5a 20 20 20 20 20 20 20 20 20 10 0e");
-  EXPECT_EQ(after.sliced(71 * kRecordSize, kRecordSize).toHex(' '),
+  EXPECT_EQ(hexOf(after.substr(71 * kRecordSize, kRecordSize)),
             "00 00 00 00 00 00 00 00 00 00 10 0e");
   // Records of other categories are not written: the zero bytes they got
   // read as empty records, as no bytes did.
-  EXPECT_EQ(after.sliced(2 * kRecordSize, kRecordSize).toHex(' '),
+  EXPECT_EQ(hexOf(after.substr(2 * kRecordSize, kRecordSize)),
             "00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(decodeRecords(after)[2].time, kFreeTime);
 }
@@ -258,25 +352,25 @@ TEST_F(RecordFileTest, ClearWritesEmptyRecordsAndKeepsTheTail) {
   RecordFile records = makeFile();
   records.loadRecords();
   ASSERT_TRUE(records.clearRecords());
-  EXPECT_EQ(readAll(programFile()), recordBytes(clearedSlots()) + "tail");
+  EXPECT_EQ(readAll(programFile()), encodeRecords(clearedSlots()) + "tail");
 }
 
 TEST_F(RecordFileTest, OtherPlayersNameBytesSurviveASave) {
   // Bytes that no code page round trip gives back, in categories 0 and 1;
   // the save enters a time in category 2 only.
-  QByteArray content;
+  std::string content;
   for (const char* field : {"80 41 20 20 20 20 20 20 20 20", "a0 42 20 20 20 20 20 20 20 20",
                             "43 fd 20 20 20 20 20 20 20 20", "93 20 44 20 20 20 20 20 20 20",
                             "45 46 00 47 20 20 20 20 20 20", "41 42 43 44 45 46 47 48 49 93",
                             "00 00 00 00 00 00 00 00 00 00", "fc fc 85 40 20 20 20 20 20 20"})
-    content += QByteArray::fromHex(field) + QByteArray::fromHex("2c 01");
+    content += hex(field) + hex("2c 01");
   writeAll(programFile(), content);
   RecordFile records = makeFile();
   records.loadRecords();
   ASSERT_EQ(records.saveRecords(2, 50, U"new"), SaveResult::Saved);
-  const QByteArray after = readAll(programFile());
-  EXPECT_EQ(after.first(content.size()).toHex(' '), content.toHex(' '));
-  EXPECT_EQ(after.sliced(10 * kRecordSize, kRecordSize).toHex(' '),
+  const std::string after = readAll(programFile());
+  EXPECT_EQ(hexOf(after.substr(0, content.size())), hexOf(content));
+  EXPECT_EQ(hexOf(after.substr(10 * kRecordSize, kRecordSize)),
             "6e 65 77 20 20 20 20 20 20 20 32 00");
 }
 
@@ -303,7 +397,7 @@ TEST_F(RecordFileTest, ATimeOutrunMeanwhileIsNotWritten) {
     for (int16_t t = 10; t <= 50; t += 10)
       ASSERT_EQ(other.saveRecords(0, t, U"x"), SaveResult::Saved);
   }
-  const QByteArray before = readAll(programFile());
+  const std::string before = readAll(programFile());
   EXPECT_EQ(late.saveRecords(0, 60, U"late"), SaveResult::NotInTopFive);
   EXPECT_EQ(readAll(programFile()), before);
 }
@@ -316,7 +410,7 @@ struct InstallCase {
   const char* what;
   const char* dirName;  // bytes of the directory's name
   // Prepares the program directory dir (mode 777, empty); false when it cannot.
-  std::function<bool(const QByteArray& dir)> make;
+  std::function<bool(const std::string& dir)> make;
   std::vector<gid_t> groups;  // of the player
   FileUsed used;
   bool writable;
@@ -324,26 +418,26 @@ struct InstallCase {
   FileNotice notice = FileNotice::None;
 };
 
-void checkInstall(const QTemporaryDir& root, const InstallCase& c) {
+void checkInstall(const TempDir& root, const InstallCase& c) {
   SCOPED_TRACE(c.what);
-  const QByteArray dir = native(root.path()) + "/" + c.dirName;
-  const QByteArray home = dir + "-home";  // the player's, where the per-user file goes
-  const QByteArray user = home + "/data";
-  ASSERT_EQ(::mkdir(dir.constData(), 0777), 0);
-  ASSERT_EQ(::mkdir(home.constData(), 0777), 0);
-  ::chmod(dir.constData(), 0777);
-  ::chmod(home.constData(), 0777);
+  const std::string dir = root.path() + "/" + c.dirName;
+  const std::string home = dir + "-home";  // the player's, where the per-user file goes
+  const std::string user = home + "/data";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::mkdir(home.c_str(), 0777), 0);
+  ::chmod(dir.c_str(), 0777);
+  ::chmod(home.c_str(), 0777);
   ASSERT_TRUE(c.make(dir));
-  const QByteArray besideFile = recordFilePath(dir);
-  const QByteArray before = readAll(besideFile);
+  const std::string besideFile = recordFilePath(dir);
+  const std::string before = readAll(besideFile);
   const struct stat statBefore = statOf(besideFile);
   const int result = inChild([&] {
     if (!becomeNobody(c.groups)) return 1;
     RecordFile records(dir, user);
     const RecordSlots table = records.loadRecords();
-    const QByteArray expectedPath = c.used == FileUsed::Beside ? besideFile
+    const std::string expectedPath = c.used == FileUsed::Beside ? besideFile
                                     : c.used == FileUsed::User ? recordFilePath(user)
-                                                           : QByteArray();
+                                                           : std::string();
     if (records.filePath() != expectedPath) return 2;
     if (records.isWritable() != c.writable) return 3;
     // A file that can be read shows its list as it is.
@@ -351,15 +445,15 @@ void checkInstall(const QTemporaryDir& root, const InstallCase& c) {
     if (records.notice() != c.notice) return 5;
     return code(records.saveRecords(0, 42, U"player"));
   });
-  ::chmod(dir.constData(), 0777);
+  ::chmod(dir.c_str(), 0777);
   ASSERT_EQ(result, code(c.save));
   if (c.save == SaveResult::Saved) {
-    const QByteArray saved = readAll(c.used == FileUsed::User ? recordFilePath(user) : besideFile);
+    const std::string saved = readAll(c.used == FileUsed::User ? recordFilePath(user) : besideFile);
     EXPECT_EQ(shown(decodeRecords(saved)[0]), shown(42, U"player    "));
   } else {
     EXPECT_EQ(readAll(besideFile), before);
   }
-  EXPECT_EQ(QFile::exists(QFile::decodeName(user)), c.used == FileUsed::User);
+  EXPECT_EQ(exists(user), c.used == FileUsed::User);
   if (c.used == FileUsed::Beside) {
     const struct stat statAfter = statOf(besideFile);
     EXPECT_EQ(statAfter.st_ino, statBefore.st_ino);
@@ -373,10 +467,10 @@ TEST_F(RecordFileTest, InstallSituations) {
   const InstallCase cases[] = {
       {"writable file in a read-only folder",
        "ro-folder",
-       [](const QByteArray& dir) {
+       [](const std::string& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
-         return ::chmod(recordFilePath(dir).constData(), 0666) == 0 &&
-                ::chmod(dir.constData(), 0555) == 0;
+         return ::chmod(recordFilePath(dir).c_str(), 0666) == 0 &&
+                ::chmod(dir.c_str(), 0555) == 0;
        },
        {},
        FileUsed::Beside,
@@ -384,9 +478,9 @@ TEST_F(RecordFileTest, InstallSituations) {
        SaveResult::Saved},
       {"read-only file in a writable folder",
        "ro-file",
-       [](const QByteArray& dir) {
+       [](const std::string& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
-         return ::chmod(recordFilePath(dir).constData(), 0444) == 0;
+         return ::chmod(recordFilePath(dir).c_str(), 0444) == 0;
        },
        {},
        FileUsed::Beside,
@@ -394,9 +488,9 @@ TEST_F(RecordFileTest, InstallSituations) {
        SaveResult::ReadOnly},
       {"unreadable file in a writable folder",
        "no-read",
-       [](const QByteArray& dir) {
+       [](const std::string& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
-         return ::chmod(recordFilePath(dir).constData(), 0000) == 0;
+         return ::chmod(recordFilePath(dir).c_str(), 0000) == 0;
        },
        {},
        FileUsed::None,
@@ -404,7 +498,7 @@ TEST_F(RecordFileTest, InstallSituations) {
        SaveResult::Failed},
       {"missing file in a read-only folder",
        "ro-empty",
-       [](const QByteArray& dir) { return ::chmod(dir.constData(), 0555) == 0; },
+       [](const std::string& dir) { return ::chmod(dir.c_str(), 0555) == 0; },
        {},
        FileUsed::User,
        true,
@@ -412,9 +506,9 @@ TEST_F(RecordFileTest, InstallSituations) {
        FileNotice::NoneBeside},
       {"folder whose name is not UTF-8",
        "\xff\xfe\x93-game",
-       [](const QByteArray& dir) {
+       [](const std::string& dir) {
          writeAll(recordFilePath(dir), numberedRecords());
-         return ::chmod(recordFilePath(dir).constData(), 0666) == 0;
+         return ::chmod(recordFilePath(dir).c_str(), 0666) == 0;
        },
        {},
        FileUsed::Beside,
@@ -429,12 +523,12 @@ TEST_F(RecordFileTest, InstallSharedByAGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder and the file to a group";
   checkInstall(root_, {"folder and file shared by a group",
                        "shared",
-                       [](const QByteArray& dir) {
+                       [](const std::string& dir) {
                          writeAll(recordFilePath(dir), numberedRecords());
-                         return ::chown(dir.constData(), 0, kGames) == 0 &&
-                                ::chmod(dir.constData(), 0775) == 0 &&
-                                ::chown(recordFilePath(dir).constData(), 0, kGames) == 0 &&
-                                ::chmod(recordFilePath(dir).constData(), 0664) == 0;
+                         return ::chown(dir.c_str(), 0, kGames) == 0 &&
+                                ::chmod(dir.c_str(), 0775) == 0 &&
+                                ::chown(recordFilePath(dir).c_str(), 0, kGames) == 0 &&
+                                ::chmod(recordFilePath(dir).c_str(), 0664) == 0;
                        },
                        {kGames},
                        FileUsed::Beside,
@@ -446,12 +540,12 @@ TEST_F(RecordFileTest, InstallSharedByAGroup) {
 // cannot write, and no other file is used instead.
 TEST_F(RecordFileTest, FileOnAReadOnlyMountIsShownNotReplaced) {
   writeAll(programFile(), numberedRecords());
-  ::chmod(programFile().constData(), 0666);
+  ::chmod(programFile().c_str(), 0666);
   const int result = inChild([&] {
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount(program_.constData(), program_.constData(), nullptr, MS_BIND, nullptr) != 0 ||
-        ::mount(nullptr, program_.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+        ::mount(program_.c_str(), program_.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, program_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
                 nullptr) != 0)
       return kChildSkipped;
     RecordFile records = makeFile();
@@ -463,61 +557,61 @@ TEST_F(RecordFileTest, FileOnAReadOnlyMountIsShownNotReplaced) {
   if (result == kChildSkipped) GTEST_SKIP() << "no mount namespace here (needs root)";
   EXPECT_EQ(result, code(SaveResult::ReadOnly));
   EXPECT_EQ(readAll(programFile()), numberedRecords());
-  EXPECT_FALSE(QFile::exists(QFile::decodeName(user_)));
+  EXPECT_FALSE(exists(user_));
 }
 
 // The production constructor finds the file beside the running program by
 // the directory's bytes: the test copies itself into a directory whose name
 // is not UTF-8 and runs this test there.
 TEST(RecordFileBesideProgram, IsFoundInADirectoryNamedInAnyBytes) {
-  if (qEnvironmentVariableIsSet("RECORDS_TEST_CHILD")) {
+  if (std::getenv("RECORDS_TEST_CHILD") != nullptr) {
     RecordFile records;
     records.loadRecords();
     ASSERT_EQ(records.saveRecords(0, 7, U"beside"), SaveResult::Saved);
     return;
   }
-  QTemporaryDir root;
-  const QByteArray dir = native(root.path()) + "/\xff\xfe\x93-game";
-  ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
-  const QByteArray copy = dir + "/records_tests";
+  TempDir root;
+  const std::string dir = root.path() + "/\xff\xfe\x93-game";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  const std::string copy = dir + "/records_tests";
   std::error_code error;
-  std::filesystem::copy_file("/proc/self/exe", copy.toStdString(), error);
+  std::filesystem::copy_file("/proc/self/exe", copy, error);
   ASSERT_FALSE(error) << error.message();
-  ::chmod(copy.constData(), 0755);
-  const QByteArray home = native(root.path()) + "/home";
-  ASSERT_EQ(::mkdir(home.constData(), 0755), 0);
+  ::chmod(copy.c_str(), 0755);
+  const std::string home = root.path() + "/home";
+  ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
 
   const int result = inChild([&] {
     setenv("RECORDS_TEST_CHILD", "1", 1);
-    setenv("HOME", home.constData(), 1);
+    setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     const char* argv[] = {
-        copy.constData(),
+        copy.c_str(),
         "--gtest_filter=RecordFileBesideProgram.IsFoundInADirectoryNamedInAnyBytes", nullptr};
-    ::execv(copy.constData(), const_cast<char* const*>(argv));
+    ::execv(copy.c_str(), const_cast<char* const*>(argv));
     return 127;
   });
   ASSERT_EQ(result, 0);
   EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(dir)))[0]), shown(7, U"beside    "));
-  EXPECT_FALSE(QFile::exists(QFile::decodeName(home + "/.local")));
+  EXPECT_FALSE(exists(home + "/.local"));
 }
 
 TEST_F(RecordFileTest, FullDiskKeepsTheOldFile) {
   const struct {
     const char* what;
-    std::optional<QByteArray> old;  // none: no file until the list opens
+    std::optional<std::string> old;  // none: no file until the list opens
     rlim_t fileSizeLimit;           // bytes the file may reach
     int category;
   } cases[] = {
       // Category 9 is bytes 540..600: the limit cuts its write after 20 bytes.
       {"a whole file, written halfway", numberedRecords() + someTail(300), 560, 9},
-      {"a short file that cannot grow", numberedRecords().first(100), 512, 0},
-      {"an empty file that cannot grow", QByteArray(), 0, 0},
+      {"a short file that cannot grow", numberedRecords().substr(0, 100), 512, 0},
+      {"an empty file that cannot grow", std::string(), 0, 0},
       {"no file: the one the list made goes again", std::nullopt, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ::unlink(programFile().constData());
+    ::unlink(programFile().c_str());
     if (c.old) writeAll(programFile(), *c.old);
     const int result = inChild([&] {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
@@ -530,12 +624,12 @@ TEST_F(RecordFileTest, FullDiskKeepsTheOldFile) {
     });
     EXPECT_EQ(result, code(SaveResult::Failed));
     if (c.old) {
-      EXPECT_EQ(readAll(programFile()).toHex(' '), c.old->toHex(' '));
-      EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+      EXPECT_EQ(hexOf(readAll(programFile())), hexOf(*c.old));
+      EXPECT_EQ(besideProgram(), Names{"70518.rnk"});
     } else {
-      EXPECT_EQ(besideProgram(), QStringList{});
+      EXPECT_EQ(besideProgram(), Names{});
     }
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(user_)));
+    EXPECT_FALSE(exists(user_));
   }
 }
 
@@ -545,20 +639,20 @@ TEST_F(RecordFileTest, FirstSaveOnAFullDiskLeavesNoFile) {
   const int result = inChild([&] {
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", program_.constData(), "tmpfs", 0, "size=64k") != 0)
+        ::mount("tmpfs", program_.c_str(), "tmpfs", 0, "size=64k") != 0)
       return kChildSkipped;
     // Fills the disk to its last byte.
-    const QByteArray filler = program_ + "/filler";
-    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT, 0644);
-    const QByteArray block(4096, 'f');
-    while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+    const std::string filler = program_ + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'f');
+    while (::write(fd, block.c_str(), static_cast<size_t>(block.size())) > 0) {
     }
     ::close(fd);
     RecordFile records = makeFile();
     records.loadRecords();
     if (records.filePath() != programFile()) return 2;  // made, empty
     const SaveResult saved = records.saveRecords(3, 77, U"full");
-    if (QFile::exists(QFile::decodeName(programFile()))) return 3;
+    if (exists(programFile())) return 3;
     return code(saved);
   });
   if (result == kChildSkipped) GTEST_SKIP() << "no mount namespace here (needs root)";
@@ -572,13 +666,13 @@ TEST_F(RecordFileTest, AMovedFolderKeepsItsFileARenamedFileFails) {
   writeAll(programFile(), numberedRecords());
   RecordFile records = makeFile();
   records.loadRecords();
-  const QByteArray moved = native(root_.filePath(QStringLiteral("moved")));
-  ASSERT_EQ(::rename(program_.constData(), moved.constData()), 0);
+  const std::string moved = root_.filePath("moved");
+  ASSERT_EQ(::rename(program_.c_str(), moved.c_str()), 0);
   EXPECT_EQ(records.saveRecords(0, 1, U"moved"), SaveResult::Saved);
   EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(moved)))[0]), shown(1, U"moved     "));
 
-  const QByteArray renamed = moved + "/renamed.rnk";
-  ASSERT_EQ(::rename(recordFilePath(moved).constData(), renamed.constData()), 0);
+  const std::string renamed = moved + "/renamed.rnk";
+  ASSERT_EQ(::rename(recordFilePath(moved).c_str(), renamed.c_str()), 0);
   EXPECT_EQ(records.saveRecords(0, 1, U"lost"), SaveResult::Failed);
   EXPECT_EQ(shown(decodeRecords(readAll(renamed))[0]), shown(1, U"moved     "));
 }
@@ -589,64 +683,64 @@ TEST_F(RecordFileTest, AMovedFolderKeepsItsFileARenamedFileFails) {
 // beside it do not matter.
 TEST_F(RecordFileTest, OddThingsAtTheNameAreNotOpened) {
   enum class Used { Beside, User };
-  const QByteArray real = native(root_.filePath(QStringLiteral("real.rnk")));
-  const QByteArray other = native(root_.filePath(QStringLiteral("other-names.txt")));
+  const std::string real = root_.filePath("real.rnk");
+  const std::string other = root_.filePath("other-names.txt");
   const struct {
     const char* what;
-    std::function<void(const QByteArray&)> make;
+    std::function<void(const std::string&)> make;
     Used used;
     FileNotice notice;
     SaveResult save;
   } cases[] = {
-      {"directory", [](const QByteArray& path) { ::mkdir(path.constData(), 0777); }, Used::User,
+      {"directory", [](const std::string& path) { ::mkdir(path.c_str(), 0777); }, Used::User,
        FileNotice::NotAFile, SaveResult::Saved},
-      {"FIFO", [](const QByteArray& path) { ::mkfifo(path.constData(), 0666); }, Used::User,
+      {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0666); }, Used::User,
        FileNotice::NotAFile, SaveResult::Saved},
       {"socket",
-       [](const QByteArray& path) {
+       [](const std::string& path) {
          const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
-         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
          ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
          ::close(fd);
        },
        Used::User, FileNotice::NotAFile, SaveResult::Saved},
-      {"link to a device", [](const QByteArray& path) { ::symlink("/dev/zero", path.constData()); },
+      {"link to a device", [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); },
        Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
       {"link to a FIFO",
-       [](const QByteArray& path) {
-         ::mkfifo((path + ".fifo").constData(), 0666);
-         ::symlink((path + ".fifo").constData(), path.constData());
+       [](const std::string& path) {
+         ::mkfifo((path + ".fifo").c_str(), 0666);
+         ::symlink((path + ".fifo").c_str(), path.c_str());
        },
        Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
-      {"dangling link", [](const QByteArray& path) { ::symlink("elsewhere", path.constData()); },
+      {"dangling link", [](const std::string& path) { ::symlink("elsewhere", path.c_str()); },
        Used::User, FileNotice::LinkNotFollowed, SaveResult::Saved},
       {"the folder owner's link to a record file",
-       [&](const QByteArray& path) {
+       [&](const std::string& path) {
          writeAll(real, {});
-         ::symlink(real.constData(), path.constData());
+         ::symlink(real.c_str(), path.c_str());
        },
        Used::Beside, FileNotice::None, SaveResult::Saved},
       {"another name of a file kept elsewhere",
-       [&](const QByteArray& path) {
+       [&](const std::string& path) {
          writeAll(other, "someone's notes");
-         ::link(other.constData(), path.constData());
+         ::link(other.c_str(), path.c_str());
        },
        Used::Beside, FileNotice::OtherNames, SaveResult::ReadOnly},
       {"FIFOs of older versions' locks",
-       [](const QByteArray& path) {
-         ::mkfifo((path + ".lock").constData(), 0666);
-         ::mkfifo((path + ".lock.rmlock").constData(), 0666);
+       [](const std::string& path) {
+         ::mkfifo((path + ".lock").c_str(), 0666);
+         ::mkfifo((path + ".lock.rmlock").c_str(), 0666);
        },
        Used::Beside, FileNotice::None, SaveResult::Saved},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir dirs;
-    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
-    const QByteArray user = native(dirs.filePath(QStringLiteral("user")));
-    ::mkdir(program.constData(), 0777);
+    TempDir dirs;
+    const std::string program = dirs.filePath("program");
+    const std::string user = dirs.filePath("user");
+    ::mkdir(program.c_str(), 0777);
     c.make(recordFilePath(program));
 
     RecordFile records(program, user);
@@ -657,7 +751,7 @@ TEST_F(RecordFileTest, OddThingsAtTheNameAreNotOpened) {
     EXPECT_EQ(records.notice(), c.notice);
     EXPECT_EQ(records.isWritable(), c.save == SaveResult::Saved);
     EXPECT_EQ(records.saveRecords(0, 9, U"x"), c.save);
-    EXPECT_FALSE(QFile::exists(dirs.filePath(QStringLiteral("program/elsewhere"))));
+    EXPECT_FALSE(exists(dirs.filePath("program/elsewhere")));
   }
   EXPECT_EQ(shown(decodeRecords(readAll(real))[0]), shown(9, U"x         "));
   EXPECT_EQ(readAll(other), "someone's notes");
@@ -685,20 +779,20 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyWhenRootOrTheFolderOwnerMadeThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir dirs;
-    ::chmod(native(dirs.path()).constData(), 0755);
-    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
-    const QByteArray user = native(dirs.filePath(QStringLiteral("user")));
+    TempDir dirs;
+    ::chmod(dirs.path().c_str(), 0755);
+    const std::string program = dirs.filePath("program");
+    const std::string user = dirs.filePath("user");
     // The target: a private file of the player who saves (root here, so the
     // permissions would not stop a write that the link decision lets through).
-    const QByteArray target = native(dirs.filePath(QStringLiteral("teacher-notes.txt")));
+    const std::string target = dirs.filePath("teacher-notes.txt");
     writeAll(target, numberedRecords());
-    ::chmod(target.constData(), 0600);
-    ASSERT_EQ(::mkdir(program.constData(), 0700), 0);
-    ASSERT_EQ(::chown(program.constData(), c.folderOwner, kGames), 0);
-    ASSERT_EQ(::chmod(program.constData(), c.folderMode), 0);
-    ASSERT_EQ(::symlink(target.constData(), recordFilePath(program).constData()), 0);
-    ASSERT_EQ(::lchown(recordFilePath(program).constData(), c.linkOwner, kGames), 0);
+    ::chmod(target.c_str(), 0600);
+    ASSERT_EQ(::mkdir(program.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(program.c_str(), c.folderOwner, kGames), 0);
+    ASSERT_EQ(::chmod(program.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::symlink(target.c_str(), recordFilePath(program).c_str()), 0);
+    ASSERT_EQ(::lchown(recordFilePath(program).c_str(), c.linkOwner, kGames), 0);
 
     RecordFile records(program, user);
     records.loadRecords();
@@ -706,7 +800,7 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyWhenRootOrTheFolderOwnerMadeThem) {
     EXPECT_EQ(records.notice(), c.followed ? FileNotice::None : FileNotice::LinkNotFollowed);
     ASSERT_EQ(records.saveRecords(0, 1, U"teacher"), SaveResult::Saved);
     records.close();
-    const QByteArray after = readAll(target);
+    const std::string after = readAll(target);
     if (c.followed) {
       EXPECT_EQ(shown(decodeRecords(after)[0]), shown(1, U"teacher   "));
     } else {
@@ -723,18 +817,18 @@ TEST_F(RecordFileTest, LinksAreFollowedOnlyWhenRootOrTheFolderOwnerMadeThem) {
 TEST_F(RecordFileTest, ASwapBetweenLookAndOpenChangesNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   constexpr int kOpenings = 3000;
-  const QByteArray target = native(root_.filePath(QStringLiteral("teacher-notes.txt")));
+  const std::string target = root_.filePath("teacher-notes.txt");
   writeAll(target, numberedRecords());
-  ::chmod(target.constData(), 0600);
-  const QByteArray spare = program_ + "/spare";
+  ::chmod(target.c_str(), 0600);
+  const std::string spare = program_ + "/spare";
   writeAll(programFile(), {});
-  ASSERT_EQ(::symlink(target.constData(), spare.constData()), 0);
-  ASSERT_EQ(::lchown(spare.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::symlink(target.c_str(), spare.c_str()), 0);
+  ASSERT_EQ(::lchown(spare.c_str(), kNobody, kNobody), 0);
 
   const pid_t swapper = fork();
   if (swapper == 0) {
     for (;;)
-      ::syscall(SYS_renameat2, AT_FDCWD, programFile().constData(), AT_FDCWD, spare.constData(),
+      ::syscall(SYS_renameat2, AT_FDCWD, programFile().c_str(), AT_FDCWD, spare.c_str(),
                 RENAME_EXCHANGE);
   }
   int beside = 0, notFollowed = 0, saved = 0, other = 0;
@@ -806,25 +900,26 @@ TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir dirs;
-    const QByteArray root = native(dirs.path());
-    ::chmod(root.constData(), 0755);
+    TempDir dirs;
+    const std::string root = dirs.path();
+    ::chmod(root.c_str(), 0755);
     for (const char* folder : {"program", "shared", "teacher", "records", "user"})
-      ASSERT_EQ(::mkdir((root + "/" + folder).constData(), 0755), 0);
+      ASSERT_EQ(::mkdir((root + "/" + folder).c_str(), 0755), 0);
     // The program's folder and the shared one may be written by pupils;
     // the teacher's is hers alone.
-    ASSERT_EQ(::chown((root + "/program").constData(), 0, kGames), 0);
-    ASSERT_EQ(::chmod((root + "/program").constData(), 02775), 0);
-    ASSERT_EQ(::chmod((root + "/shared").constData(), 0777), 0);
-    ASSERT_EQ(::chmod((root + "/teacher").constData(), 0700), 0);
-    const QByteArray notes = root + "/teacher/notes.txt", kept = root + "/records/70518.rnk";
+    ASSERT_EQ(::chown((root + "/program").c_str(), 0, kGames), 0);
+    ASSERT_EQ(::chmod((root + "/program").c_str(), 02775), 0);
+    ASSERT_EQ(::chmod((root + "/shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((root + "/teacher").c_str(), 0700), 0);
+    const std::string notes = root + "/teacher/notes.txt", kept = root + "/records/70518.rnk";
     writeAll(notes, numberedRecords());
     writeAll(kept, numberedRecords());
     for (const auto& [at, to, owner] : c.links) {
-      QByteArray target(to);
-      target.replace("TEACHER", root + "/teacher").replace("ROOT", root);
-      ASSERT_EQ(::symlink(target.constData(), (root + "/" + at).constData()), 0) << at;
-      ASSERT_EQ(::lchown((root + "/" + at).constData(), owner, kGames), 0);
+      std::string target(to);
+      replaceAll(target, "TEACHER", root + "/teacher");
+      replaceAll(target, "ROOT", root);
+      ASSERT_EQ(::symlink(target.c_str(), (root + "/" + at).c_str()), 0) << at;
+      ASSERT_EQ(::lchown((root + "/" + at).c_str(), owner, kGames), 0);
     }
 
     RecordFile records = c.shared ? RecordFile(root + "/elsewhere", root + "/user", root + "/program")
@@ -850,24 +945,24 @@ TEST_F(RecordFileTest, LinksAreJudgedAllTheWay) {
 TEST_F(RecordFileTest, AFolderSwappedDuringAnOpeningIsNotFollowed) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   constexpr int kOpenings = 3000;
-  const QByteArray up = native(root_.filePath(QStringLiteral("up")));
-  const QByteArray teacher = native(root_.filePath(QStringLiteral("teacher")));
-  const QByteArray notes = teacher + "/notes.txt";
-  for (const QByteArray& folder : {up, up + "/a", up + "/a/program", teacher, teacher + "/program"})
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-  ASSERT_EQ(::chmod(up.constData(), 0777), 0);
-  ASSERT_EQ(::chmod(teacher.constData(), 0700), 0);
+  const std::string up = root_.filePath("up");
+  const std::string teacher = root_.filePath("teacher");
+  const std::string notes = teacher + "/notes.txt";
+  for (const std::string& folder : {up, up + "/a", up + "/a/program", teacher, teacher + "/program"})
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(up.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(teacher.c_str(), 0700), 0);
   writeAll(notes, numberedRecords());
   writeAll(recordFilePath(up + "/a/program"), numberedRecords());
-  ASSERT_EQ(::symlink(notes.constData(), recordFilePath(teacher + "/program").constData()), 0);
-  ASSERT_EQ(::symlink(teacher.constData(), (up + "/evil").constData()), 0);
-  ASSERT_EQ(::lchown((up + "/evil").constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::symlink(notes.c_str(), recordFilePath(teacher + "/program").c_str()), 0);
+  ASSERT_EQ(::symlink(teacher.c_str(), (up + "/evil").c_str()), 0);
+  ASSERT_EQ(::lchown((up + "/evil").c_str(), kNobody, kNobody), 0);
 
   const pid_t swapper = fork();
   if (swapper == 0) {
     for (;;)
-      ::syscall(SYS_renameat2, AT_FDCWD, (up + "/a").constData(), AT_FDCWD,
-                (up + "/evil").constData(), RENAME_EXCHANGE);
+      ::syscall(SYS_renameat2, AT_FDCWD, (up + "/a").c_str(), AT_FDCWD,
+                (up + "/evil").c_str(), RENAME_EXCHANGE);
   }
   int beside = 0, told = 0, other = 0;
   for (int i = 0; i < kOpenings; ++i) {
@@ -911,8 +1006,8 @@ TEST_F(RecordFileTest, ALeaseOfTheFilesOwnerIsWaitedForThenTold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     writeAll(programFile(), numberedRecords());
-    ASSERT_EQ(::chown(programFile().constData(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chmod(programFile().constData(), 0666), 0);
+    ASSERT_EQ(::chown(programFile().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(programFile().c_str(), 0666), 0);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
@@ -924,7 +1019,7 @@ TEST_F(RecordFileTest, ALeaseOfTheFilesOwnerIsWaitedForThenTold) {
         ::signal(SIGIO, SIG_IGN);
       char answer = 'n';
       if (becomeNobody()) {
-        leased = ::open(programFile().constData(), O_RDONLY);
+        leased = ::open(programFile().c_str(), O_RDONLY);
         if (::fcntl(leased, F_SETLEASE, F_RDLCK) == 0) answer = 'y';
       }
       (void)!::write(ready[1], &answer, 1);
@@ -938,16 +1033,15 @@ TEST_F(RecordFileTest, ALeaseOfTheFilesOwnerIsWaitedForThenTold) {
       endHolder(holder);
       GTEST_SKIP() << "this file system gives no leases";
     }
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch timer;
     RecordFile records = makeFile();
     const RecordSlots table = records.loadRecords();
-    const qint64 waited = timer.elapsed();
+    const int64_t waited = timer.elapsedMs();
     endHolder(holder);
     EXPECT_EQ(records.notice(), c.notice);
     EXPECT_EQ(records.isOpen(), c.notice == FileNotice::None);
     EXPECT_EQ(table[7].name, c.notice == FileNotice::None ? U"old7      " : U"");
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(userFile())));
+    EXPECT_FALSE(exists(userFile()));
     EXPECT_LT(waited, 3000);
     if (c.notice == FileNotice::Busy) {
       EXPECT_GE(waited, 900);
@@ -961,13 +1055,13 @@ TEST_F(RecordFileTest, ALeaseOfTheFilesOwnerIsWaitedForThenTold) {
 // list. Counted at the system's door, not judged by the result.
 TEST_F(RecordFileTest, AFifoSwappedInIsNeverOpened) {
   constexpr int kOpenings = 3000;
-  const QByteArray fifo = program_ + "/fifo";
+  const std::string fifo = program_ + "/fifo";
   writeAll(programFile(), numberedRecords());
-  ASSERT_EQ(::mkfifo(fifo.constData(), 0666), 0);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
   const pid_t swapper = fork();
   if (swapper == 0) {
     for (;;)
-      ::syscall(SYS_renameat2, AT_FDCWD, programFile().constData(), AT_FDCWD, fifo.constData(),
+      ::syscall(SYS_renameat2, AT_FDCWD, programFile().c_str(), AT_FDCWD, fifo.c_str(),
                 RENAME_EXCHANGE);
   }
   int file = 0, told = 0, other = 0;
@@ -1033,12 +1127,12 @@ TEST_F(RecordFileTest, AFileMadeInAGroupFolderServesTheWholeGroup) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir dirs;
-    ::chmod(native(dirs.path()).constData(), 0755);
-    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
-    ASSERT_EQ(::mkdir(program.constData(), 0700), 0);
-    ASSERT_EQ(::chown(program.constData(), kPupil1, kGames), 0);
-    ASSERT_EQ(::chmod(program.constData(), c.folderMode), 0);
+    TempDir dirs;
+    ::chmod(dirs.path().c_str(), 0755);
+    const std::string program = dirs.filePath("program");
+    ASSERT_EQ(::mkdir(program.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(program.c_str(), kPupil1, kGames), 0);
+    ASSERT_EQ(::chmod(program.c_str(), c.folderMode), 0);
     auto saveAs = [&](uid_t uid, int16_t time, const char32_t* name) {
       return inChild([&] {
         ::umask(022);
@@ -1080,9 +1174,9 @@ TEST_F(RecordFileTest, AFileMadeInAFolderOfTheOwnGroupIsGroupWritable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const QByteArray folder = native(root_.filePath(QString::number(c.folderMode, 8)));
-    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
-    ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+    const std::string folder = root_.filePath(octal(c.folderMode));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     EXPECT_EQ(inChild([&] {
                 ::umask(022);
                 RecordFile records(folder, {});
@@ -1128,28 +1222,28 @@ TEST_F(RecordFileTest, TheClassesSharedFileServesItsGroupOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir dirs;
-    ::chmod(native(dirs.path()).constData(), 0755);
-    const QByteArray shared = native(dirs.filePath(QStringLiteral("var-games")));
-    const QByteArray program = native(dirs.filePath(QStringLiteral("program")));
-    const QByteArray home = native(dirs.filePath(QStringLiteral("home")));
-    const QByteArray user = home + "/data";
-    const QByteArray sharedFile = recordFilePath(shared);
-    ASSERT_EQ(::mkdir(shared.constData(), 0755), 0);
-    if (c.file == Shared::MissingInAnOpenFolder) ::chmod(shared.constData(), 0777);
-    for (const QByteArray& open : {program, home}) {
-      ASSERT_EQ(::mkdir(open.constData(), 0777), 0);
-      ::chmod(open.constData(), 0777);
+    TempDir dirs;
+    ::chmod(dirs.path().c_str(), 0755);
+    const std::string shared = dirs.filePath("var-games");
+    const std::string program = dirs.filePath("program");
+    const std::string home = dirs.filePath("home");
+    const std::string user = home + "/data";
+    const std::string sharedFile = recordFilePath(shared);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    if (c.file == Shared::MissingInAnOpenFolder) ::chmod(shared.c_str(), 0777);
+    for (const std::string& open : {program, home}) {
+      ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
+      ::chmod(open.c_str(), 0777);
     }
     if (c.file == Shared::Empty || c.file == Shared::Full) {
-      writeAll(sharedFile, c.file == Shared::Full ? numberedRecords() : QByteArray());
-      ASSERT_EQ(::chown(sharedFile.constData(), 0, kGames), 0);
-      ASSERT_EQ(::chmod(sharedFile.constData(), 0664), 0);
+      writeAll(sharedFile, c.file == Shared::Full ? numberedRecords() : std::string());
+      ASSERT_EQ(::chown(sharedFile.c_str(), 0, kGames), 0);
+      ASSERT_EQ(::chmod(sharedFile.c_str(), 0664), 0);
     }
     if (c.file == Shared::NotAFile) {
-      ASSERT_EQ(::mkdir(sharedFile.constData(), 0777), 0);
+      ASSERT_EQ(::mkdir(sharedFile.c_str(), 0777), 0);
     }
-    const QByteArray before = readAll(sharedFile);
+    const std::string before = readAll(sharedFile);
 
     const int result = inChild([&] {
       if (!becomeNobody(c.groups)) return 1;
@@ -1165,22 +1259,21 @@ TEST_F(RecordFileTest, TheClassesSharedFileServesItsGroupOnly) {
     });
     ASSERT_EQ(result, code(c.save));
 
-    EXPECT_EQ(QDir(QFile::decodeName(program))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
-    const QByteArray after = readAll(sharedFile);
+    EXPECT_EQ(entries(program), Names{});
+    const std::string after = readAll(sharedFile);
     if (c.used == FileUsed::User) {
       EXPECT_EQ(after, before);  // nothing made at the shared name either
       EXPECT_EQ(shown(decodeRecords(readAll(recordFilePath(user)))[0]), shown(42, U"pupil     "));
     } else if (c.save == SaveResult::Saved) {
       ASSERT_EQ(after.size(), kRecordsSize);
       EXPECT_EQ(shown(decodeRecords(after)[0]), shown(42, U"pupil     "));
-      EXPECT_EQ(after.mid(kCategoryBytes), before.mid(kCategoryBytes).leftJustified(
-                                               kRecordsSize - kCategoryBytes, '\0'));
-      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+      std::string rest = before.size() > kCategoryBytes ? before.substr(kCategoryBytes) : "";
+      rest.resize(std::max<size_t>(rest.size(), kRecordsSize - kCategoryBytes), '\0');
+      EXPECT_EQ(after.substr(kCategoryBytes), rest);
+      EXPECT_FALSE(exists(user));
     } else {
       EXPECT_EQ(after, before);
-      EXPECT_FALSE(QFile::exists(QFile::decodeName(user)));
+      EXPECT_FALSE(exists(user));
     }
     if (c.used == FileUsed::Beside) {
       const struct stat kept = statOf(sharedFile);
@@ -1210,7 +1303,7 @@ TEST_F(RecordFileTest, WritesCoverOnlyTheChangedRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const QByteArray before = numberedRecords() + "tail";
+    const std::string before = numberedRecords() + "tail";
     writeAll(programFile(), before);
     RecordFile records = makeFile();
     records.loadRecords();
@@ -1223,16 +1316,16 @@ TEST_F(RecordFileTest, WritesCoverOnlyTheChangedRecords) {
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].offset, c.offset);
     EXPECT_EQ(writes[0].size, c.size);
-    const QByteArray after = readAll(programFile());
-    EXPECT_EQ(after.first(c.offset), before.first(c.offset));
-    EXPECT_EQ(after.sliced(c.offset + c.size), before.sliced(c.offset + c.size));
+    const std::string after = readAll(programFile());
+    EXPECT_EQ(after.substr(0, c.offset), before.substr(0, c.offset));
+    EXPECT_EQ(after.substr(c.offset + c.size), before.substr(c.offset + c.size));
   }
 }
 
 // A write that stops halfway (the disk filled under it) puts the old bytes
 // back over the part it wrote: the save fails and the file is as before.
 TEST_F(RecordFileTest, AWriteThatStopsHalfwayLeavesTheFileAsItWas) {
-  const QByteArray before = numberedRecords() + "tail";
+  const std::string before = numberedRecords() + "tail";
   writeAll(programFile(), before);
   RecordFile records = makeFile();
   records.loadRecords();
@@ -1252,16 +1345,16 @@ TEST_F(RecordFileTest, AWriteThatStopsHalfwayLeavesTheFileAsItWas) {
 // Between the opening and the save the name may come to mean another thing;
 // the save then fails at once instead of writing into a file nobody reads.
 TEST_F(RecordFileTest, SomethingSwappedInBeforeSaveIsAFailureNotAHang) {
-  const QByteArray other = native(root_.filePath(QStringLiteral("other.rnk")));
+  const std::string other = root_.filePath("other.rnk");
   const struct {
     const char* what;
     std::function<void()> swap;
   } cases[] = {
-      {"FIFO", [&] { ::mkfifo(programFile().constData(), 0666); }},
+      {"FIFO", [&] { ::mkfifo(programFile().c_str(), 0666); }},
       {"link to another file",
        [&] {
          writeAll(other, {});
-         ::symlink(other.constData(), programFile().constData());
+         ::symlink(other.c_str(), programFile().c_str());
        }},
       {"a new file", [&] { writeAll(programFile(), {}); }},
   };
@@ -1270,29 +1363,29 @@ TEST_F(RecordFileTest, SomethingSwappedInBeforeSaveIsAFailureNotAHang) {
     writeAll(programFile(), numberedRecords());
     RecordFile records = makeFile();
     records.loadRecords();
-    ASSERT_EQ(::unlink(programFile().constData()), 0);
+    ASSERT_EQ(::unlink(programFile().c_str()), 0);
     c.swap();
     EXPECT_EQ(records.saveRecords(0, 1, U"x"), SaveResult::Failed);
     EXPECT_FALSE(records.clearRecords());
     records.close();
-    ::unlink(programFile().constData());
+    ::unlink(programFile().c_str());
     EXPECT_NE(readAll(other).size(), kRecordsSize);
   }
 }
 
 TEST_F(RecordFileTest, NoUsablePlaceGivesEmptyListsAndWritesNothing) {
-  ::mkfifo(programFile().constData(), 0666);
-  writeAll(native(root_.filePath(QStringLiteral("user"))),
+  ::mkfifo(programFile().c_str(), 0666);
+  writeAll(root_.filePath("user"),
            "a file, so the directory cannot be made");
 
   RecordFile records = makeFile();
   const RecordSlots table = records.loadRecords();
   EXPECT_FALSE(records.isOpen());
-  EXPECT_TRUE(records.filePath().isEmpty());
+  EXPECT_TRUE(records.filePath().empty());
   for (const RecordSlot& slot : table) EXPECT_EQ(slot.time, kFreeTime);
   EXPECT_EQ(records.saveRecords(0, 5, U"x"), SaveResult::Failed);
   EXPECT_FALSE(records.clearRecords());
-  EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+  EXPECT_EQ(besideProgram(), Names{"70518.rnk"});
 
   RecordFile homeless(program_, {});  // no usable home: no per-user file either
   homeless.loadRecords();
@@ -1307,17 +1400,16 @@ TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
   ASSERT_GT(holder, 0);
   RecordFile records = makeFile();
   records.loadRecords();
-  QElapsedTimer timer;
-  timer.start();
+  Stopwatch timer;
   EXPECT_EQ(records.saveRecords(0, 1, U"late"), SaveResult::Failed);
-  const qint64 waited = timer.elapsed();
+  const int64_t waited = timer.elapsedMs();
   EXPECT_GE(waited, 4500);
   EXPECT_LE(waited, 6000);
   endHolder(holder);
   // The holder died: its lock went with it.
   timer.restart();
   EXPECT_EQ(records.saveRecords(0, 1, U"now"), SaveResult::Saved);
-  EXPECT_LT(timer.elapsed(), 500);
+  EXPECT_LT(timer.elapsedMs(), 500);
 }
 
 // Opening the list waits for a save of another copy, so that it never shows
@@ -1326,13 +1418,13 @@ TEST_F(RecordFileTest, AHungHolderDelaysASaveAtMostFiveSeconds) {
 TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
   RecordSlots saved;
   saved[0] = RecordSlot{7, U"fresh", {}};
-  const QByteArray savedBytes = recordBytes(saved);
+  const std::string savedBytes = encodeRecords(saved);
   struct Case {
     const char* what;
     int lock;           // the other copy's
     int holdMs;         // -1: until it is killed
     bool writes;        // the save it holds the lock for
-    qint64 least, most;  // the load's wait, in ms
+    int64_t least, most;  // the load's wait, in ms
     std::u32string firstName;
   } cases[] = {
       {"a save in progress", LOCK_EX, 300, true, 250, 900, U"fresh     "},
@@ -1344,16 +1436,15 @@ TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
     writeAll(programFile(), numberedRecords());
     const pid_t holder = holdLock(programFile(), c.lock, [&](int fd) {
       if (c.holdMs < 0) return;
-      QThread::msleep(static_cast<unsigned long>(c.holdMs));
-      if (c.writes) (void)!::pwrite(fd, savedBytes.constData(), savedBytes.size(), 0);
+      sleepMs(c.holdMs);
+      if (c.writes) (void)!::pwrite(fd, savedBytes.c_str(), savedBytes.size(), 0);
       ::flock(fd, LOCK_UN);
     });
     ASSERT_GT(holder, 0);
     RecordFile records = makeFile();
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch timer;
     const RecordSlots table = records.loadRecords();
-    const qint64 waited = timer.elapsed();
+    const int64_t waited = timer.elapsedMs();
     endHolder(holder);
     EXPECT_GE(waited, c.least);
     EXPECT_LE(waited, c.most);
@@ -1362,26 +1453,25 @@ TEST_F(RecordFileTest, ALoadWaitsForASaveButNotForAReader) {
 }
 
 TEST_F(RecordFileTest, ALargeTailCostsTheSaveNothing) {
-  constexpr qint64 kTail = 100LL * 1024 * 1024;
-  auto medianSaveMs = [&](const QByteArray& path) {
-    std::vector<qint64> costs;
+  constexpr int64_t kTail = 100LL * 1024 * 1024;
+  auto medianSaveMs = [&](const std::string& path) {
+    std::vector<int64_t> costs;
     for (int16_t t = 60; t > 53; --t) {  // each better than the last, so each is saved
-      RecordFile records(QFile::encodeName(QFileInfo(QFile::decodeName(path)).path()), {});
+      RecordFile records(path.substr(0, path.rfind('/')), {});
       records.loadRecords();
-      QElapsedTimer timer;
-      timer.start();
+      Stopwatch timer;
       EXPECT_EQ(records.saveRecords(0, t, U"t"), SaveResult::Saved);
-      costs.push_back(timer.nsecsElapsed());
+      costs.push_back(timer.elapsedNs());
     }
     std::sort(costs.begin(), costs.end());
     return static_cast<double>(costs[costs.size() / 2]) / 1e6;
   };
   // A sparse file: 900 bytes of records, then 100 MB nobody has written.
   writeAll(programFile(), numberedRecords());
-  ASSERT_EQ(::truncate(programFile().constData(), kRecordsSize + kTail), 0);
+  ASSERT_EQ(::truncate(programFile().c_str(), kRecordsSize + kTail), 0);
   const struct stat before = statOf(programFile());
-  const QByteArray plainDir = native(root_.filePath(QStringLiteral("plain")));
-  ::mkdir(plainDir.constData(), 0777);
+  const std::string plainDir = root_.filePath("plain");
+  ::mkdir(plainDir.c_str(), 0777);
   writeAll(recordFilePath(plainDir), numberedRecords());
 
   const double withTail = medianSaveMs(programFile());
@@ -1404,7 +1494,7 @@ struct SaveStep {
 SaveStep stepOf(int round, int i) {
   const int category = (round + i) % kRankedCategoryCount;
   const auto time = static_cast<int16_t>(1 + (round * 7919 + i * 104729) % 3600);
-  return {category, time, u32(QStringLiteral("k%1-%2").arg(round).arg(i))};
+  return {category, time, u32("k" + std::to_string(round) + "-" + std::to_string(i))};
 }
 
 // Kills a saving helper at random moments. After every kill the file holds
@@ -1412,12 +1502,14 @@ SaveStep stepOf(int round, int i) {
 // next save succeeds at once, and nothing but the file is ever there.
 TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
   constexpr int kKills = 300;
-  const QByteArray tail = someTail(5000);
-  writeAll(programFile(), recordBytes(clearedSlots()) + tail);
+  const std::string tail = someTail(5000);
+  writeAll(programFile(), encodeRecords(clearedSlots()) + tail);
   int torn = 0, wrong = 0, slowAfterKill = 0, failedAfterKill = 0, litter = 0, completed = 0;
-  qint64 slowestAfterKillUs = 0;
+  int64_t slowestAfterKillUs = 0;
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> pause(200, 19999);
   for (int round = 0; round < kKills; ++round) {
-    const QByteArray start = readAll(programFile());
+    const std::string start = readAll(programFile());
     const pid_t pid = fork();
     if (pid == 0) {
       for (int i = 0;; ++i) {
@@ -1427,12 +1519,12 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
         records.saveRecords(step.category, step.time, step.name);
       }
     }
-    QThread::usleep(QRandomGenerator::global()->bounded(200u, 20000u));
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
-    const QByteArray now = readAll(programFile());
-    if (now.size() != kRecordsSize + tail.size() || now.sliced(kRecordsSize) != tail) {
+    const std::string now = readAll(programFile());
+    if (now.size() != kRecordsSize + tail.size() || now.substr(kRecordsSize) != tail) {
       ++torn;
       writeAll(programFile(), start);
       continue;
@@ -1440,26 +1532,25 @@ TEST_F(RecordFileTest, SavesKilledAtRandomMomentsLoseNothing) {
     // The file must be the start with the first k saves of the helper
     // applied, each writing the five records of its category.
     RecordSlots expected = decodeRecords(start);
-    QByteArray expectedBytes = start.first(kRecordsSize);
+    std::string expectedBytes = start.substr(0, kRecordsSize);
     bool found = start == now;
     for (int i = 0; !found && i < 2000; ++i) {
       const SaveStep step = stepOf(round, i);
       if (!insertIntoTopFive(expected, step.category, step.time, step.name)) continue;
-      const qsizetype at = firstSlot(step.category) * kRecordSize;
-      expectedBytes.replace(at, kCategoryBytes, recordBytes(expected).sliced(at, kCategoryBytes));
-      found = expectedBytes == now.first(kRecordsSize);
+      const size_t at = firstSlot(step.category) * kRecordSize;
+      expectedBytes.replace(at, kCategoryBytes, encodeRecords(expected).substr(at, kCategoryBytes));
+      found = expectedBytes == now.substr(0, kRecordsSize);
       if (found) completed += i + 1;
     }
     if (!found) ++wrong;
-    if (besideProgram() != QStringList{QStringLiteral("70518.rnk")}) ++litter;
+    if (besideProgram() != Names{"70518.rnk"}) ++litter;
 
     // Whatever the helper held when it died, the next save goes through.
     RecordFile next = makeFile();
     next.loadRecords();
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch timer;
     if (next.saveRecords(1, 1, U"probe") != SaveResult::Saved) ++failedAfterKill;
-    const qint64 us = timer.nsecsElapsed() / 1000;
+    const int64_t us = timer.elapsedUs();
     slowestAfterKillUs = std::max(slowestAfterKillUs, us);
     if (us > 1'000'000) ++slowAfterKill;
   }
@@ -1486,7 +1577,7 @@ TEST_F(RecordFileTest, EightCopiesSavingAtOnceLoseNothing) {
     return static_cast<int16_t>(1 + (copy * 7717 + i * 3313) % 3000);
   };
   auto categoryOf = [](int copy, int i) { return (copy * kSaves + i) % kRankedCategoryCount; };
-  auto nameOf = [](int copy, int i) { return u32(QStringLiteral("c%1-%2").arg(copy).arg(i)); };
+  auto nameOf = [](int copy, int i) { return u32("c" + std::to_string(copy) + "-" + std::to_string(i)); };
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   std::vector<pid_t> children;
@@ -1509,8 +1600,7 @@ TEST_F(RecordFileTest, EightCopiesSavingAtOnceLoseNothing) {
     children.push_back(pid);
   }
   ::close(go[0]);
-  QElapsedTimer timer;
-  timer.start();
+  Stopwatch timer;
   ::close(go[1]);
   int failedSaves = 0;
   for (pid_t pid : children) {
@@ -1519,7 +1609,7 @@ TEST_F(RecordFileTest, EightCopiesSavingAtOnceLoseNothing) {
     failedSaves += WIFEXITED(status) ? WEXITSTATUS(status) : kSaves;
   }
   std::printf("[          ] %d copies x %d saves: %d failed, %lld ms in all\n", kCopies, kSaves,
-              failedSaves, static_cast<long long>(timer.elapsed()));
+              failedSaves, static_cast<long long>(timer.elapsedMs()));
   EXPECT_EQ(failedSaves, 0);
 
   std::map<int, std::vector<std::pair<int16_t, std::u32string>>> saved;
@@ -1535,7 +1625,7 @@ TEST_F(RecordFileTest, EightCopiesSavingAtOnceLoseNothing) {
       EXPECT_EQ(shown(slot).second, shown(0, entries[r].second.substr(0, 10)).second);
     }
   }
-  EXPECT_EQ(besideProgram(), QStringList{QStringLiteral("70518.rnk")});
+  EXPECT_EQ(besideProgram(), Names{"70518.rnk"});
 }
 
 }  // namespace

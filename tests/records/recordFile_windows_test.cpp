@@ -7,36 +7,97 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "records/recordFile.h"
-#include "qtBytes.h"
 #include "records/recordFormat.h"
 #include "slots.h"
 
 namespace polkano {
 namespace {
 
-std::wstring wide(const QByteArray& path) { return QString::fromUtf8(path).toStdWString(); }
-
-QByteArray native(const QString& path) { return QDir::toNativeSeparators(path).toUtf8(); }
-
-QByteArray readAll(const QByteArray& path) {
-  QFile file(QString::fromUtf8(path));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+// UTF-8 and the system's UTF-16, both ways (a lone surrogate's bytes become U+FFFD).
+std::wstring wide(const std::string& path) {
+  std::wstring units(path.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
+                                    units.data(), static_cast<int>(units.size()));
+  units.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return units;
 }
 
-void writeAll(const QByteArray& path, const QByteArray& bytes) {
-  QFile file(QString::fromUtf8(path));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.constData();
-  ASSERT_EQ(file.write(bytes), bytes.size());
+std::string utf8(const std::wstring& units) {
+  std::string bytes(units.size() * 3, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()),
+                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  bytes.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return bytes;
 }
 
-bool exists(const QByteArray& path) {
+std::u32string ascii32(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string readAll(const std::string& path) {
+  std::ifstream file(std::filesystem::path(wide(path)), std::ios::binary);
+  if (!file) return "<missing>";
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream file(std::filesystem::path(wide(path)), std::ios::binary | std::ios::trunc);
+  ASSERT_TRUE(file) << path;
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(file.flush()) << path;
+}
+
+// A fresh folder in the user's temporary folder, removed with all it holds.
+class TempDir {
+ public:
+  TempDir() {
+    wchar_t base[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+    static int made = 0;
+    for (int attempt = 0; length > 0 && attempt < 100; ++attempt) {
+      const std::wstring candidate = std::wstring(base, length) + L"records_tests-" +
+                                     std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                     std::to_wstring(++made);
+      if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+        path_ = utf8(candidate);
+        return;
+      }
+    }
+  }
+  ~TempDir() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(std::filesystem::path(wide(path_)), error);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  bool isValid() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string filePath(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Milliseconds since it was made.
+class Stopwatch {
+ public:
+  int64_t elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+bool exists(const std::string& path) {
   return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -46,17 +107,17 @@ bool underWine() {
   return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-QByteArray numberedRecords() {
+std::string numberedRecords() {
   RecordSlots table;
   for (int s = 0; s < kSlotCount; ++s)
     table[s] = RecordSlot{static_cast<int16_t>(100 + 10 * (s % 5)),
-                          U"old" + QString::number(s).toStdU32String(), {}};
-  return recordBytes(table);
+                          U"old" + ascii32(std::to_string(s)), {}};
+  return encodeRecords(table);
 }
 
 // A handle of another program on the file, with the sharing it allows.
 struct OtherHandle {
-  OtherHandle(const QByteArray& path, DWORD access, DWORD share,
+  OtherHandle(const std::string& path, DWORD access, DWORD share,
               DWORD flags = FILE_ATTRIBUTE_NORMAL)
       : handle(CreateFileW(wide(path).c_str(), access, share, nullptr, OPEN_EXISTING, flags,
                            nullptr)) {}
@@ -69,7 +130,7 @@ struct OtherHandle {
 // A second process that takes the exclusive lock and keeps it until ended.
 class LockHolder {
  public:
-  explicit LockHolder(const QByteArray& dir) {
+  explicit LockHolder(const std::string& dir) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE writeEnd = nullptr;
     if (!CreatePipe(&output_, &writeEnd, &inherit, 0)) return;
@@ -79,7 +140,7 @@ class LockHolder {
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdOutput = writeEnd;
     start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    const QByteArray helper = native::joinPath(native::executableDirectory(), "lock_holder.exe");
+    const std::string helper = native::joinPath(native::executableDirectory(), "lock_holder.exe");
     std::wstring command = L"\"" + wide(helper) + L"\" \"" + wide(dir) + L"\"";
     started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                               nullptr, &start, &process_);
@@ -117,8 +178,8 @@ class WindowsRecordFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(root_.isValid());
-    program_ = native(root_.filePath(QStringLiteral("program")));
-    user_ = native(root_.filePath(QStringLiteral("user\\data")));
+    program_ = root_.filePath("program");
+    user_ = root_.filePath("user\\data");
     ASSERT_TRUE(CreateDirectoryW(wide(program_).c_str(), nullptr));
   }
   void TearDown() override {
@@ -126,31 +187,31 @@ class WindowsRecordFileTest : public ::testing::Test {
     SetFileAttributesW(wide(programFile()).c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 
-  QByteArray programFile() const { return recordFilePath(program_); }
-  QByteArray userFile() const { return recordFilePath(user_); }
+  std::string programFile() const { return recordFilePath(program_); }
+  std::string userFile() const { return recordFilePath(user_); }
   RecordFile makeFile() const { return RecordFile(program_, user_); }
 
-  QTemporaryDir root_;
-  QByteArray program_;
-  QByteArray user_;
+  TempDir root_;
+  std::string program_;
+  std::string user_;
 };
 
 TEST(WindowsPlaces, TheProgramsFolderAndTheLocalApplicationData) {
-  const QByteArray dir = native::executableDirectory();
-  EXPECT_TRUE(exists(native::joinPath(dir, "records_tests.exe"))) << dir.constData();
+  const std::string dir = native::executableDirectory();
+  EXPECT_TRUE(exists(native::joinPath(dir, "records_tests.exe"))) << dir.c_str();
   EXPECT_EQ(recordFilePath("C:\\"), "C:\\70518.rnk");
   EXPECT_EQ(recordFilePath("C:\\Games\\polkano"), "C:\\Games\\polkano\\70518.rnk");
   EXPECT_EQ(recordFilePath("\\\\server\\share\\"), "\\\\server\\share\\70518.rnk");
 
-  QTemporaryDir local;
-  const QByteArray localDir = native(local.path());
+  TempDir local;
+  const std::string localDir = local.path();
   const std::wstring localWide = wide(localDir);
   wchar_t saved[MAX_PATH] = {};
   const DWORD had = GetEnvironmentVariableW(L"LOCALAPPDATA", saved, MAX_PATH);
   struct Case {
     const char* what;
     const wchar_t* value;
-    QByteArray expected;
+    std::string expected;
   };
   const Case cases[] = {
       {"an existing folder", localWide.c_str(), localDir + "\\polkano"},
@@ -175,18 +236,18 @@ TEST_F(WindowsRecordFileTest, CreatedBesideTheProgramSavedInPlaceTailKept) {
     EXPECT_EQ(readAll(programFile()), "");
     EXPECT_EQ(records.saveRecords(1, 42, U"ＡＢ"), SaveResult::Saved);
   }
-  const QByteArray saved = readAll(programFile());
+  const std::string saved = readAll(programFile());
   ASSERT_EQ(saved.size(), kRecordsSize);
   // Category 1 is slots 5 to 9.
-  EXPECT_EQ(saved.sliced(5 * kRecordSize, kRecordSize),
-            QByteArray("\x82\x60\x82\x61      \x2a\x00", 12));
+  EXPECT_EQ(saved.substr(5 * kRecordSize, kRecordSize),
+            std::string("\x82\x60\x82\x61      \x2a\x00", 12));
 
-  const QByteArray tail = "a tail no save touches";
+  const std::string tail = "a tail no save touches";
   writeAll(programFile(), numberedRecords() + tail);
   RecordFile records = makeFile();
   records.loadRecords();
   EXPECT_EQ(records.saveRecords(2, 7, U"new"), SaveResult::Saved);
-  EXPECT_EQ(readAll(programFile()).sliced(kRecordsSize), tail);
+  EXPECT_EQ(readAll(programFile()).substr(kRecordsSize), tail);
   EXPECT_EQ(shown(decodeRecords(readAll(programFile()))[10]), shown(7, U"new       "));
   EXPECT_FALSE(exists(userFile()));
 }
@@ -197,8 +258,7 @@ TEST_F(WindowsRecordFileTest, ALockHeldByAnotherProcessDelaysTheSaveAtMostFiveSe
   records.loadRecords();
   LockHolder holder(program_);
   ASSERT_TRUE(holder.holds());
-  QElapsedTimer waited;
-  waited.start();
+  Stopwatch waited;
   EXPECT_EQ(records.saveRecords(1, 5, U"late"), SaveResult::Failed);
   EXPECT_GE(waited.elapsed(), 4900);
   EXPECT_LT(waited.elapsed(), 8000);
@@ -225,8 +285,7 @@ TEST_F(WindowsRecordFileTest, ALockThatBarsReadingIsWaitedForThenTold) {
       GTEST_SKIP() << "this system lets a read pass another process's lock (wine)";
   }
   RecordFile records = makeFile();
-  QElapsedTimer waited;
-  waited.start();
+  Stopwatch waited;
   const RecordSlots table = records.loadRecords();
   EXPECT_LT(waited.elapsed(), 4000);
   EXPECT_EQ(records.notice(), FileNotice::Busy);
@@ -271,8 +330,7 @@ TEST_F(WindowsRecordFileTest, AProgramThatSharesTheFileOnlyForReadingOrNotAtAll)
     OtherHandle owner(programFile(), GENERIC_READ, 0);
     ASSERT_NE(owner.handle, INVALID_HANDLE_VALUE);
     RecordFile records = makeFile();
-    QElapsedTimer waited;
-    waited.start();
+    Stopwatch waited;
     EXPECT_EQ(records.loadRecords()[0].time, kFreeTime);
     EXPECT_GE(waited.elapsed(), 900);
     EXPECT_LT(waited.elapsed(), 3000);
@@ -301,7 +359,7 @@ TEST_F(WindowsRecordFileTest, TheOpenFileMovedAndReplacedIsNotSavedInto) {
   writeAll(programFile(), numberedRecords());
   RecordFile records = makeFile();
   records.loadRecords();
-  const QByteArray moved = native(root_.filePath(QStringLiteral("moved.rnk")));
+  const std::string moved = root_.filePath("moved.rnk");
   ASSERT_TRUE(MoveFileExW(wide(programFile()).c_str(), wide(moved).c_str(), 0));
   writeAll(programFile(), "another file");
   EXPECT_EQ(records.saveRecords(1, 5, U"new"), SaveResult::Failed);
@@ -334,7 +392,7 @@ bool giveTo(const std::wstring& path, WELL_KNOWN_SID_TYPE owner, DWORD flags) {
 }
 
 TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdministratorMadeIt) {
-  const QByteArray elsewhere = native(root_.filePath(QStringLiteral("elsewhere.rnk")));
+  const std::string elsewhere = root_.filePath("elsewhere.rnk");
   writeAll(elsewhere, numberedRecords());
   if (!CreateSymbolicLinkW(wide(programFile()).c_str(), wide(elsewhere).c_str(),
                            0x2 /* SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE */))
@@ -354,7 +412,7 @@ TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdminist
   // Someone else's link: not followed, the per-user file is used instead.
   if (!giveTo(wide(programFile()), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
     GTEST_SKIP() << "this user may not give a link to another owner";
-  const QByteArray before = readAll(elsewhere);
+  const std::string before = readAll(elsewhere);
   RecordFile records = makeFile();
   records.loadRecords();
   EXPECT_EQ(records.notice(), FileNotice::LinkNotFollowed);
@@ -367,8 +425,8 @@ TEST_F(WindowsRecordFileTest, ALinkIsFollowedOnlyWhenTheFoldersOwnerOrAnAdminist
 // owner's link to another folder owner's link is followed, a link of
 // someone else in the middle is not, and the file at its end stays as it was.
 TEST_F(WindowsRecordFileTest, EveryLinkOfAChainIsJudged) {
-  const QByteArray middle = native(root_.filePath(QStringLiteral("middle.rnk")));
-  const QByteArray elsewhere = native(root_.filePath(QStringLiteral("elsewhere.rnk")));
+  const std::string middle = root_.filePath("middle.rnk");
+  const std::string elsewhere = root_.filePath("elsewhere.rnk");
   writeAll(elsewhere, numberedRecords());
   if (!CreateSymbolicLinkW(wide(middle).c_str(), wide(elsewhere).c_str(), 0x2) ||
       !CreateSymbolicLinkW(wide(programFile()).c_str(), L"..\\middle.rnk", 0x2))
@@ -385,7 +443,7 @@ TEST_F(WindowsRecordFileTest, EveryLinkOfAChainIsJudged) {
   }
   if (!giveTo(wide(middle), WinLocalServiceSid, FILE_FLAG_OPEN_REPARSE_POINT))
     GTEST_SKIP() << "this user may not give a link to another owner";
-  const QByteArray before = readAll(elsewhere);
+  const std::string before = readAll(elsewhere);
   RecordFile records = makeFile();
   records.loadRecords();
   EXPECT_EQ(records.notice(), FileNotice::LinkNotFollowed);
@@ -395,7 +453,7 @@ TEST_F(WindowsRecordFileTest, EveryLinkOfAChainIsJudged) {
 }
 
 TEST_F(WindowsRecordFileTest, AFileWithAnotherNameIsShownNotSaved) {
-  const QByteArray other = native(root_.filePath(QStringLiteral("other name.rnk")));
+  const std::string other = root_.filePath("other name.rnk");
   writeAll(programFile(), numberedRecords());
   ASSERT_TRUE(CreateHardLinkW(wide(other).c_str(), wide(programFile()).c_str(), nullptr));
   RecordFile records = makeFile();
@@ -410,7 +468,7 @@ TEST_F(WindowsRecordFileTest, AFolderNamedWithALoneSurrogateIsFoundAllTheSame) {
   const std::wstring odd = wide(program_) + L"\\odd" + wchar_t(0xDC00);
   if (!CreateDirectoryW(odd.c_str(), nullptr))
     GTEST_SKIP() << "this file system keeps no name with a lone surrogate";
-  const QByteArray dir = program_ + "\\odd\xED\xB0\x80";
+  const std::string dir = program_ + "\\odd\xED\xB0\x80";
   {
     RecordFile records(dir, {});
     records.loadRecords();
@@ -425,7 +483,7 @@ TEST_F(WindowsRecordFileTest, AFolderNamedWithALoneSurrogateIsFoundAllTheSame) {
   DWORD n = 0;
   ReadFile(handle, first, sizeof first, &n, nullptr);
   CloseHandle(handle);
-  EXPECT_EQ(QByteArray(first, static_cast<int>(n)), QByteArray("Eve       \x09\x00", 12));
+  EXPECT_EQ(std::string(first, n), std::string("Eve       \x09\x00", 12));
 }
 
 }  // namespace

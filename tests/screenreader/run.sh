@@ -33,7 +33,7 @@ game=${1:-}
 if [ -z "$game" ]; then
   cmake -S "$sr_root" -B "$sr_root/build/sr" -DCMAKE_BUILD_TYPE=Release -DBUILD_BENCHMARKS=OFF >/dev/null
   cmake --build "$sr_root/build/sr" -j"$(nproc)" --target polkano >/dev/null
-  game=$sr_root/build/sr/windows/polkano
+  game=$sr_root/build/sr/desktop/polkano
 fi
 
 sr_start "$game"

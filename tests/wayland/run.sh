@@ -2,13 +2,13 @@
 # Runs the desktop window test under a real Wayland compositor: weston's
 # headless backend, with Qt's Wayland platform, so that the dialogs, the
 # message boxes and the keys meet xdg-shell and Qt's own title bars.
-# Usage: tests/wayland/run.sh [build/…/tests/windows/desktop_test]
+# Usage: tests/wayland/run.sh [build/…/tests/desktop/desktop_test]
 # As root it installs weston and Qt's Wayland platform when missing;
 # otherwise it prints the command and reports "skipped:", exiting 0. It
 # ends the compositor it started.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-test_binary=${1:-build/test/tests/windows/desktop_test}
+test_binary=${1:-build/test/tests/desktop/desktop_test}
 
 skip() {
   echo "wayland: skipped: $*"

@@ -110,7 +110,7 @@ shoot() { import -window "$1" "$2"; }
 
 # The Linux build dealt from the same frozen clock, for the comparison.
 cd "$work"
-start "$linux_build/windows/polkano"
+start "$linux_build/desktop/polkano"
 shoot "$window" "$work/linux-start.png"
 read -r _ client_top _ _ < <("$root/tests/wine/shot.py" client "$work/linux-start.png")
 click_start "$window"

@@ -14,12 +14,12 @@ dir=build/windows/game
 # shellcheck source=env.sh
 source tests/wine/env.sh
 trap wine_stop EXIT
-rm -f "$dir"/tests/windows/*.log
+rm -f "$dir"/tests/desktop/*.log
 status=0
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"${POLKANO_JOBS:-$(nproc)}" "$@" ||
   status=$?
 # The window tests' own reports: every failure and skip with its reason.
-for log in "$dir"/tests/windows/*.log; do
+for log in "$dir"/tests/desktop/*.log; do
   [ -f "$log" ] || continue
   echo "--- $(basename "$log" .log): $(grep '^Totals' "$log")"
   grep -A4 '^FAIL!\|^SKIP' "$log" || true

@@ -4,12 +4,12 @@
 # openbox with a title bar taller than the frame the game assumes before it
 # is framed (tests/x11/openbox-tall.xml). Once framed, the whole frame must
 # lie on the screen.
-# Usage: tests/x11/fit.sh [build/…/windows/polkano]
+# Usage: tests/x11/fit.sh [build/…/desktop/polkano]
 # Prints "skipped:" and exits 0 where its packages cannot be installed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-program=$(realpath "${1:-build/test/windows/polkano}")
+program=$(realpath "${1:-build/test/desktop/polkano}")
 if ! scripts/deps.sh play xvfb openbox xdotool x11-utils fonts-dejavu-core; then
   echo "skipped: the packages of the frame test cannot be installed here"
   exit 0

@@ -1,0 +1,80 @@
+#include "desktop/focusReports.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include "desktop/blockButton.h"
+
+namespace polkano {
+
+BlockFocusReports::BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent)
+    : QObject(parent), sink_(std::move(sink)), restMilliseconds_(restMilliseconds) {
+  rest_.setSingleShot(true);
+  connect(&rest_, &QTimer::timeout, this, &BlockFocusReports::reportHeld);
+}
+
+void BlockFocusReports::handle(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Focus && qobject_cast<BlockButton*>(event->object())) {
+    const bool quiet = !sinceStep_.isValid() || sinceStep_.elapsed() >= restMilliseconds_;
+    sinceStep_.start();
+    if (quiet) {
+      rest_.stop();
+      held_ = nullptr;
+      sink_(event);
+      return;
+    }
+    held_ = static_cast<QWidget*>(event->object());
+    rest_.start(restMilliseconds_);
+    return;
+  }
+  reportHeld();
+  if (event->type() == QAccessible::Focus) sinceStep_.invalidate();
+  sink_(event);
+}
+
+void BlockFocusReports::reportHeld() {
+  rest_.stop();
+  QWidget* block = held_;
+  held_ = nullptr;
+  // A block the focus has left since is passed over: the event that sends
+  // the report held back tells where the focus went, or the window lost it.
+  if (!block || !block->hasFocus()) return;
+  QAccessibleEvent focus(block, QAccessible::Focus);
+  sink_(&focus);
+}
+
+namespace {
+
+QAccessible::UpdateHandler handlerBefore = nullptr;
+QPointer<BlockFocusReports> reports;
+
+// Hands an event on as Qt would have without this handler.
+void handOn(QAccessibleEvent* event) {
+  if (handlerBefore) {
+    handlerBefore(event);
+    return;
+  }
+  // With no handler Qt gives the event to the platform's accessibility.
+  const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(current);
+}
+
+void handleUpdate(QAccessibleEvent* event) {
+  if (reports)
+    reports->handle(event);
+  else
+    handOn(event);
+}
+
+}  // namespace
+
+void reportBlockFocusAtRest() {
+  if (reports) return;
+  reports = new BlockFocusReports(handOn, BlockFocusReports::kRestMilliseconds, qApp);
+  static bool installed = false;
+  if (!installed) handlerBefore = QAccessible::installUpdateHandler(handleUpdate);
+  installed = true;
+}
+
+}  // namespace polkano
