@@ -18,14 +18,13 @@ namespace polkano {
 
 namespace {
 
-// A block as a screen reader sees it: its name says all there is (place,
-// expression, form, marks), and the role word a push button adds to every
-// block would be the longest part of what is heard on each arrow key. A
-// filler's role is not spoken; pressing still picks the block, and the
-// focus and the description work as on any widget.
+// A block as a screen reader sees it: a button that can be pressed (switch
+// access, voice control and UI Automation clients find it as one), whose
+// name says all there is (place, expression, form, marks); the role word
+// the reader adds is the listener's to silence in its verbosity.
 class BlockAccessible final : public QAccessibleWidget {
  public:
-  explicit BlockAccessible(BlockButton* block) : QAccessibleWidget(block, QAccessible::Client) {}
+  explicit BlockAccessible(BlockButton* block) : QAccessibleWidget(block, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
     // Before the first deal a block reads its number, as its caption shows.

@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   // option can change the platform, the style or anything else.
   static int qtArgc = 1;
   static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("polkano"), nullptr};
-  polkano::ScreenReader::prepareAccessibility();
+  polkano::prepareAccessibility();
   polkano::restrictLibrarySearch();
   QApplication app(qtArgc, qtArgv);
   polkano::restrictPluginPlaces();

@@ -28,7 +28,6 @@
 #include "desktop/messageBox.h"
 #include "desktop/placement.h"
 #include "desktop/toQString.h"
-#include "desktop/screenReader.h"
 #include "desktop/twips.h"
 
 namespace polkano {
@@ -115,6 +114,7 @@ void MainWindow::buildControls() {
   startButton_->setAccessibleDescription(toQString(words::startButtonWords()));
   formButton_->setAccessibleDescription(toQString(words::formButtonWords()));
   clockButton_->setAccessibleDescription(toQString(words::clockButtonWords()));
+  clockButton_->setAccessibleName(toQString(words::clockButtonName(0)));
   quitButton_->setAccessibleDescription(toQString(words::quitButtonWords()));
   connect(startButton_, &QPushButton::clicked, this, whenFree(&MainWindow::deal));
   connect(formButton_, &QPushButton::clicked, this, whenFree(&MainWindow::showHint));
@@ -142,9 +142,7 @@ void MainWindow::buildControls() {
   }
   QWidget::setTabOrder(previous, quitButton_);
 
-  screenReader_ = new ScreenReader(this);
-  screenReader_->setObjectName(QStringLiteral("screenReader"));
-  announcer_ = new Announcer(client, startButton_, *screenReader_);
+  announcer_ = new Announcer(client);
   reportBlockFocusAtRest();
 
   clockTimer_ = new QTimer(this);
@@ -262,6 +260,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     announcer_->announce(focusedControl(), toQString(words::undoRefusedNote()));
   } else if (refused(restartItem_)) {
     announcer_->announce(focusedControl(), toQString(words::restartRefusedNote()));
+  } else if (event->key() == Qt::Key_T && event->modifiers() == Qt::NoModifier) {
+    // The clock in words, wherever the focus is: its button reads its
+    // digits with colons.
+    announcer_->announce(focusedControl(), toQString(words::timeNote(game_.elapsedSeconds())));
   } else {
     QMainWindow::keyPressEvent(event);
   }
@@ -287,9 +289,14 @@ void MainWindow::selectForm(int formIndex) {
 // Announcer); a block's own description then says where it stands and what
 // it shows.
 
+// What a block shows may change under the focus: a deal, a removal (the
+// block above falls into its place), undo and restart tell it again after
+// their notes.
+bool MainWindow::isBlock(QWidget* control) { return qobject_cast<BlockButton*>(control) != nullptr; }
+
 QWidget* MainWindow::focusedControl() {
   QWidget* here = focusWidget();
-  if (!here || here == announcer_->silentWidget() || !centralWidget()->isAncestorOf(here))
+  if (!here || !centralWidget()->isAncestorOf(here))
     return startButton_;
   return here;
 }
@@ -300,8 +307,9 @@ void MainWindow::deal() {
 }
 
 void MainWindow::tellDeal() {
-  announcer_->announce(focusedControl(), toQString(words::dealNote(values_.level, values_.exprForm,
-                                                                   game_.blocksLeft())));
+  QWidget* here = focusedControl();
+  announcer_->announce(here, toQString(words::dealNote(values_.level, values_.exprForm, game_.blocksLeft())),
+                       isBlock(here));
 }
 
 // After a removal a mouse player finds the focus on the start button. A
@@ -333,33 +341,35 @@ void MainWindow::pickBlock(int index, PressedBy by) {
       // focus in the window; on an unmarked start button a Space would deal
       // a new game unseen.
       setAttribute(Qt::WA_KeyboardFocusChange);
-      announcer_->announce(by == PressedBy::Keyboard ? blockNear(index) : startButton_,
-                           toQString(note));
+      QWidget* next = by == PressedBy::Keyboard ? blockNear(index) : startButton_;
+      announcer_->announce(next, toQString(note), isBlock(next));
       return;
     }
   }
 }
 
 void MainWindow::showHint() {
+  const bool usedBefore = game_.hintUsed();
   const HintOutcome outcome = game_.showHint();
   const BlockPair pair = game_.hint();
   // The hint is told on its first block; why there is none where the focus is.
   announcer_->announce(outcome == HintOutcome::Shown ? block(pair.a) : focusedControl(),
-                       toQString(words::hintNote(outcome, pair)));
+                       toQString(words::hintNote(outcome, pair, !usedBefore)));
 }
 
 void MainWindow::undo() {
   const std::optional<UndoOutcome> undone = game_.undo();
   if (!undone) return;
   announcer_->announce(block(undone->removal.first.index),
-                       toQString(words::undoNote(*undone, game_.blocksLeft())));
+                       toQString(words::undoNote(*undone, game_.blocksLeft())), true);
 }
 
 void MainWindow::restart() {
   const std::optional<RestartOutcome> restarted = game_.restart();
   if (!restarted) return;
-  announcer_->announce(focusedControl(),
-                       toQString(words::restartNote(*restarted, game_.blocksLeft())));
+  QWidget* here = focusedControl();
+  announcer_->announce(here, toQString(words::restartNote(*restarted, game_.blocksLeft())),
+                       isBlock(here));
 }
 
 void MainWindow::markFormMenu() {
@@ -468,6 +478,7 @@ void MainWindow::showElapsed(int32_t seconds) {
   const QString text = toQString(words::clockText(seconds));
   if (clockButton_->text() == text) return;
   clockButton_->setText(text);
+  clockButton_->setAccessibleName(toQString(words::clockButtonName(seconds)));
   fitCaption(clockButton_, scale_.font(kButtonPoints).pointSizeF());
 }
 

@@ -27,7 +27,6 @@ class Announcer;
 class HelpWindow;
 class ScoreList;
 class RecordFile;
-class ScreenReader;
 
 // The main window: the stack of 60 block buttons, four command buttons,
 // the menus and the clock. It routes every command to the game core.
@@ -84,6 +83,7 @@ class MainWindow final : public QMainWindow, private GameView {
   // The player's commands, each told to a screen reader when it is done.
   void deal();
   void tellDeal();
+  static bool isBlock(QWidget* control);
   QWidget* focusedControl();  // where the focus stands in the window (the start button if nowhere)
   void pickBlock(int index, PressedBy by);
   void showHint();
@@ -134,7 +134,6 @@ class MainWindow final : public QMainWindow, private GameView {
   QPointer<HelpWindow> help_;  // loaded on first use; gone after its close box
   QPointer<ScoreList> scoreList_;  // loaded at each opening; gone when it closes
   std::function<std::unique_ptr<RecordFile>()> makeRecordFile_;
-  ScreenReader* screenReader_ = nullptr;  // whether one runs, followed as it starts and quits
   Announcer* announcer_ = nullptr;
   std::optional<WonGame> endingWin_;  // told by the core, to be shown
   std::string listNote_;  // what the list opened by a win did, told with that win's removal

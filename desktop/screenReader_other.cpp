@@ -1,12 +1,9 @@
-// Desktops without AT-SPI: Qt's own switch is all there is to go by.
-#include <QAccessible>
-
+// Desktops without AT-SPI or UI Automation: Qt's own accessibility is all there is.
 #include "desktop/screenReader.h"
 
 namespace polkano {
 
-void ScreenReader::prepareAccessibility() {}
-
-ScreenReader::ScreenReader(QObject* parent) : QObject(parent), running_(QAccessible::isActive()) {}
+void prepareAccessibility() {}
+void raiseSystemNote(QWidget*, const QString&) {}
 
 }  // namespace polkano

@@ -159,8 +159,9 @@ EMSCRIPTEN_KEEPALIVE int web_restart(double now) {
 // 0 shown, 1 none known yet, 2 none left.
 EMSCRIPTEN_KEEPALIVE int web_hint(double now) {
   Game& game = gameAt(now);
+  const bool usedBefore = game.hintUsed();
   const HintOutcome outcome = game.showHint();
-  current().note = words::hintNote(outcome, game.hint());
+  current().note = words::hintNote(outcome, game.hint(), !usedBefore);
   return static_cast<int>(outcome);
 }
 

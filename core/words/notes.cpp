@@ -45,10 +45,11 @@ std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_v
   return note;
 }
 
-std::string hintNote(HintOutcome outcome, BlockPair pair) {
+std::string hintNote(HintOutcome outcome, BlockPair pair, bool firstInGame) {
   switch (outcome) {
     case HintOutcome::Shown:
-      return "サーチ：" + twoPlaces(pair.a, pair.b) + "。";
+      return "サーチ：" + twoPlaces(pair.a, pair.b) + "。" +
+             (firstInGame ? "サーチを使ったゲームは記録に残りません。" : "");
     case HintOutcome::NoneLeft:
       return "サーチ：消せる組はもうありません。";
     case HintOutcome::NotKnownYet:
@@ -69,6 +70,9 @@ std::string restartNote(const RestartOutcome& restarted, int blocksLeft) {
 
 std::string undoRefusedNote() { return "１つ前：戻せるブロックはありません。"; }
 std::string restartRefusedNote() { return "再開：消したブロックはありません。"; }
+
+std::string clockButtonName(int32_t seconds) { return "時計 " + spokenTime(seconds); }
+std::string timeNote(int32_t seconds) { return "時計は " + spokenTime(seconds) + " です。"; }
 
 std::string edgeNote(int columnStep, int rowStep) {
   const char* edge = rowStep > 0 ? "上" : rowStep < 0 ? "下" : columnStep < 0 ? "左" : "右";

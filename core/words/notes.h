@@ -29,14 +29,21 @@ std::string removalWords(const MoveRecord& removal, int blocksLeft);
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds);
 
-// The hint command; the pair is read only when it was shown.
-std::string hintNote(HintOutcome outcome, BlockPair pair);
+// The hint command; the pair is read only when it was shown, and the first
+// time in a game also what it costs: a game won with the hint enters no record.
+std::string hintNote(HintOutcome outcome, BlockPair pair, bool firstInGame);
 
 // Undo and restart, and their keys pressed when there is nothing to do.
 std::string undoNote(const UndoOutcome& undone, int blocksLeft);
 std::string restartNote(const RestartOutcome& restarted, int blocksLeft);
 std::string undoRefusedNote();
 std::string restartRefusedNote();
+
+// The clock in words, for a screen reader: the clock button's name
+// ("時計 1分5秒", where its caption reads "Time: 0:01:05") and what the time
+// key says ("時計は 1分5秒 です。").
+std::string clockButtonName(int32_t seconds);
+std::string timeNote(int32_t seconds);
 
 // An arrow key at the edge of the board: the focus stays, and says so.
 std::string edgeNote(int columnStep, int rowStep);

@@ -70,8 +70,13 @@ std::string spokenTime(int32_t seconds) {
 
 std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
                       bool hint) {
-  std::string name = placeWordsOfBlock(blockIndex) + " " + spokenExpression(caption) +
-                     (side == BlockSide::Expanded ? " 展開後" : " 展開前");
+  // A product shows its parentheses and an expansion none: the form is
+  // said only where the parentheses do not tell it.
+  const std::string spoken = spokenExpression(caption);
+  const bool parentheses = caption.find('(') != std::string_view::npos;
+  std::string name = placeWordsOfBlock(blockIndex) + " " + spoken;
+  if (parentheses != (side == BlockSide::Factored))
+    name += side == BlockSide::Expanded ? " 展開後" : " 展開前";
   if (waitingPick) name += " 選択中";
   if (hint) name += " サーチ";
   return name;
@@ -87,7 +92,8 @@ std::string menuNamedWords(std::string_view menuTitle) {
 
 std::string helpKeyboardWords() {
   return "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-         "ブロックを移るたびに、場所と式と、展開前か展開後かが読まれます。"
+         "ブロックを移るたびに、場所と式が読まれます。かっこのある式が展開前、ない式が展開後です。"
+         "T キーで時計を読みます。"
          "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
 }
 

@@ -26,8 +26,9 @@ std::string placeWordsOfBlock(int blockIndex);
 std::string spokenTime(int32_t seconds);
 
 // A block in one utterance, in place of its caption: where it stands, the
-// expression in words, its side and its marks, parted by blanks (a comma
-// would be read out as a word of its own).
+// expression in words, its side where its parentheses do not tell it (a
+// product has them, an expansion none) and its marks, parted by blanks (a
+// comma would be read out as a word of its own).
 std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
                       bool hint);
 

@@ -82,6 +82,8 @@ TEST(SpokenWords, TimesAsShownAndAsSpoken) {
   }
   EXPECT_EQ(words::timeText(-65), "-0:01:05");  // never the game's own; still readable
   EXPECT_EQ(words::clockText(65), "Time: 0:01:05");
+  EXPECT_EQ(words::clockButtonName(3665), "時計 1時間1分5秒");  // no colons read out
+  EXPECT_EQ(words::timeNote(65), "時計は 1分5秒 です。");
   const words::HoursMinutesSeconds hms = words::splitSeconds(3725);
   EXPECT_EQ(std::tie(hms.hours, hms.minutes, hms.seconds), std::make_tuple(1, 2, 5));
 }
@@ -91,9 +93,9 @@ TEST(SpokenWords, PlacesAndBlocks) {
   EXPECT_EQ(words::placeWordsOfBlock(59), "4列目 15段目");
   EXPECT_EQ(words::placeWordsOfBlock(15), "2列目 1段目");
   EXPECT_EQ(words::blockName(16, "x~-1", BlockSide::Expanded, false, false),
-            "2列目 2段目 x 2乗 マイナス 1 展開後");
+            "2列目 2段目 x 2乗 マイナス 1");
   EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
-            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 展開前 選択中 サーチ");
+            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 選択中 サーチ");
   EXPECT_EQ(words::menuNamedWords("レベル"), "レベル メニュー");
   EXPECT_EQ(words::numberCaption(7), " 7");
 }
@@ -128,9 +130,11 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
        "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。消せる組はもうありません。時計は 1分5秒 で止まりました。"},
       {words::removalNote(removal, 0, "「ab」で記録しました。", AfterRemoval::Won, 65),
        "1列目 3段目 と 2列目 3段目 を消しました。残り 0 個。「ab」で記録しました。"},
-      {words::hintNote(HintOutcome::Shown, {0, 15}), "サーチ：1列目 1段目 と 2列目 1段目。"},
-      {words::hintNote(HintOutcome::NoneLeft, {0, kNoBlock}), "サーチ：消せる組はもうありません。"},
-      {words::hintNote(HintOutcome::NotKnownYet, {0, kNoBlock}), "サーチ：組をひとつ消すと使えます。"},
+      {words::hintNote(HintOutcome::Shown, {0, 15}, true),
+       "サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"},
+      {words::hintNote(HintOutcome::Shown, {0, 15}, false), "サーチ：1列目 1段目 と 2列目 1段目。"},
+      {words::hintNote(HintOutcome::NoneLeft, {0, kNoBlock}, true), "サーチ：消せる組はもうありません。"},
+      {words::hintNote(HintOutcome::NotKnownYet, {0, kNoBlock}, true), "サーチ：組をひとつ消すと使えます。"},
       {words::undoNote({removal, false}, 12),
        "１つ前に戻しました。1列目 3段目 と 2列目 3段目 が戻りました。残り 12 個。"},
       {words::undoNote({removal, true}, 12),

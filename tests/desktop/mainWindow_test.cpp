@@ -18,7 +18,6 @@
 #include "desktop/focusReports.h"
 #include "desktop/fonts.h"
 #include "desktop/mainWindow.h"
-#include "desktop/screenReader.h"
 
 using namespace polkano;
 
@@ -94,16 +93,22 @@ QString accessible(QWidget* widget, QAccessible::Text what) {
 
 // What a screen reader reads when the focus has settled: the focused
 // widget's name and description (a step of the focus away and back first).
+// What a screen reader says after a command: the focused control, with the
+// note in its description when the focus came to it, or the note that the
+// notification object showed when the focus was there already.
 QString heard(Window& w) {
-  QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
   QTest::qWait(1);
-  // A screen reader asks for the description of what took the focus.
-  if (w.mainWindow.focusWidget() == silent) accessible(silent, QAccessible::Description);
-  if (!QTest::qWaitFor([&] { return w.mainWindow.focusWidget() != silent; }, 2000))
-    return QStringLiteral("<the focus stayed away>");
+  auto* pending = w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"));
+  if (!QTest::qWaitFor([&] { return !pending->isActive(); }, 2000)) return QStringLiteral("<no note>");
   QWidget* here = w.mainWindow.focusWidget();
-  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') +
-         accessible(here, QAccessible::Description);
+  if (!here) return QStringLiteral("<no focus>");
+  QWidget* note = w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote"));
+  QString told = accessible(here, QAccessible::Description);
+  if (note->isVisible()) {
+    told = accessible(note, QAccessible::Name);
+    note->hide();  // heard once
+  }
+  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') + told;
 }
 
 }  // namespace
@@ -426,7 +431,8 @@ class MainWindowTest : public QObject {
     QVERIFY(w.timer()->isActive());
     QCOMPARE(w.timer()->interval(), 200);
     QCOMPARE(w.mainWindow.game().moveNo(), 1);
-    QVERIFY(heard(w).endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")));
+    const QString told = heard(w);
+    QVERIFY2(told.endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")), qPrintable(told));
   }
 
   void hintUnderlinesThePair() {
@@ -484,6 +490,15 @@ class MainWindowTest : public QObject {
     // The press action of the accessibility interface, as a screen reader does it.
     QAccessibleInterface* partner = QAccessible::queryAccessibleInterface(w.suu(15));
     QVERIFY(partner && partner->actionInterface());
+    // Each block is a button that can be pressed, the waiting pick in its
+    // name, and a block that is gone is no control to find.
+    QAccessibleInterface* picked = QAccessible::queryAccessibleInterface(w.suu(0));
+    QCOMPARE(picked->role(), QAccessible::Button);
+    QCOMPARE(partner->role(), QAccessible::Button);
+    QVERIFY(picked->text(QAccessible::Name).endsWith(QStringLiteral(" 選択中")));
+    QVERIFY(picked->state().focused && picked->state().focusable && !picked->state().invisible);
+    QVERIFY(partner->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(QAccessible::queryAccessibleInterface(w.suu(3))->state().invisible);
     partner->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE_WITH_TIMEOUT(w.mainWindow.game().moveNo(), 2, kSoonMs);
   }
@@ -590,25 +605,27 @@ class MainWindowTest : public QObject {
     QVERIFY(w.mainWindow.game().setUp(p));
     QCOMPARE(w.suu(15)->text(), QStringLiteral("x~-2x-15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Name),
-             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15 展開後"));
+             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Description), QString());
     QCOMPARE(accessible(w.suu(1), QAccessible::Name),
-             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ 展開前"));
+             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ"));
     w.pressBlock(0);
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
              QStringLiteral("1列目 1段目 かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
-                            "かっことじ 展開前 選択中"));
-    QCOMPARE(accessible(w.suu(0), QAccessible::Description), QStringLiteral("選択しました。"));
+                            "かっことじ 選択中"));
+    QTRY_VERIFY(!w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"))->isActive());
+    QCOMPARE(accessible(w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote")), QAccessible::Name),
+             QStringLiteral("選択しました。"));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("展開前 サーチ")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("かっことじ サーチ")));
     // After the removal the blocks fell: each tells its new place; the hint
     // brought the focus to the block that fell into the first place.
     QCOMPARE(w.suu(0)->text(), QStringLiteral("-5a(x-y)\u3000"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ 展開前 サーチ"));
+             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。"));
+             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"));
   }
 
   // The buttons whose captions say something else tell what they do.
@@ -616,7 +633,7 @@ class MainWindowTest : public QObject {
     Window w;
     QCOMPARE(accessible(w.button("Command3"), QAccessible::Name), QStringLiteral("式の形"));
     QVERIFY(accessible(w.button("Command3"), QAccessible::Description).startsWith(QStringLiteral("サーチ")));
-    QVERIFY(accessible(w.button("Command4"), QAccessible::Name).startsWith(QStringLiteral("Time:")));
+    QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 0秒"));
     QVERIFY(accessible(w.button("Command4"), QAccessible::Description).contains(QStringLiteral("成績一覧")));
   }
 
@@ -627,7 +644,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.button("Command1")->setFocus();
     QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
-    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。新しいゲームを配ります。"));
+    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"));
     w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
     auto space = [&](int index) {
       w.suu(index)->setFocus();
@@ -637,7 +654,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
     QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
     space(0);
-    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 展開後 1列目 1段目 とは消せません。選択を取り消しました。"));
+    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 1列目 1段目 とは消せません。選択を取り消しました。"));
     QVERIFY(!w.suu(0)->isItalic());
     // The description loses the note when the focus leaves.
     w.suu(1)->setFocus();
@@ -647,14 +664,22 @@ class MainWindowTest : public QObject {
     QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 展開後 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"));
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+                                       "2列目 1段目 E 2"));  // fallen into the place of the focus
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
       return heard(w);
     };
-    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"));
+    w.clock.now += 65;
+    w.mainWindow.game().tick();
+    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 時計は 1分5秒 です。"));
+    QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 1分5秒"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"
+                                                   "サーチを使ったゲームは記録に残りません。"));  // the first in this game
+    // The block under the focus came back: the note tells it again.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
-        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"));
+        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"
+        "1列目 1段目 F 1 展開前"));
     QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 1 展開前 サーチ：組をひとつ消すと使えます。"));
     // Undo and restart are not offered at the dealt position: their keys say so.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral("1列目 1段目 F 1 展開前 １つ前：戻せるブロックはありません。"));
@@ -705,44 +730,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
   }
 
-  // A pick on the focused block steps the focus away and back only while a
-  // screen reader runs, and as soon as one starts; a player who sees the
-  // focus keeps it where it is.
-  void focusStepsOnlyWhileAScreenReaderRuns() {
+  // A note on the focused block never takes the focus away: it goes to a
+  // notification object, which shows itself for each note, the same note
+  // twice included; AT-SPI names it a notification.
+  void notesLeaveTheFocusWhereItIs() {
     Window w;
     QApplication::setActiveWindow(&w.mainWindow);
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.setUp(1, {"1 2", "-1 -2"});
-    auto* reader = w.find<ScreenReader>(QStringLiteral("screenReader"));
-    QWidget* silent = w.mainWindow.findChild<QWidget*>(QStringLiteral("silentStep"));
-    int steps = 0;
-    QObject::connect(qApp, &QApplication::focusChanged, &w.mainWindow,
-                     [&](QWidget*, QWidget* now) { steps += now == silent; });
-    auto pickTwice = [&] {
-      w.suu(0)->setFocus();
+    QWidget* note = w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(note)->role(), QAccessible::Notification);
+    QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+    int moves = 0, shows = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, &w.mainWindow, [&] { ++moves; });
+    struct ShowCounter : QObject {
+      int* shows = nullptr;
+      bool eventFilter(QObject*, QEvent* e) override {
+        *shows += e->type() == QEvent::Show;
+        return false;
+      }
+    } counter;
+    counter.shows = &shows;
+    note->installEventFilter(&counter);
+    w.suu(0)->setFocus();
+    moves = 0;
+    for (int i = 0; i < 2; ++i) {
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      heard(w);
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      return heard(w);
-    };
-    QCOMPARE(reader->running(), false);  // no desktop here
-    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
-    QCOMPARE(steps, 0);
-    reader->setRunning(true);
-    QCOMPARE(pickTwice(), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
-    QCOMPARE(steps, 2);
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    }
+    QCOMPARE(shows, 4);
+    QCOMPARE(moves, 0);
     QCOMPARE(w.mainWindow.focusWidget(), w.suu(0));
-    // A key during the step brings the focus back at once, where the key
-    // then goes, and the note it overtook is dropped.
-    QTest::keyClick(w.suu(0), Qt::Key_Space);
-    QCOMPARE(w.mainWindow.focusWidget(), silent);
-    QTest::keyClick(silent, Qt::Key_Up);
-    QCOMPARE(w.mainWindow.focusWidget(), w.suu(1));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description), QString());
-    reader->setRunning(false);
-    steps = 0;
-    pickTwice();
-    QCOMPARE(steps, 0);
+    // Two notes faster than the delay: the later one alone shows.
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QTest::keyClick(w.suu(0), Qt::Key_Space);
+    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(shows, 5);
   }
 
   // (x+2)(x+3) and (x+3)(x+2) share their expansion: a factored block goes
@@ -762,8 +788,9 @@ class MainWindowTest : public QObject {
     heard(w);
     w.suu(15)->setFocus();
     QTest::keyClick(w.suu(15), Qt::Key_Space);
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 展開後 "
-                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 "
+                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"
+                                      "2列目 1段目 x 2乗 プラス 5x プラス 6"));
     QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
     QVERIFY(w.suu(15)->isBold());
     // Undo puts back the very codes that went; then the other two go as well.
@@ -799,10 +826,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
     QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
-    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 展開後 右の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 右の端です。"));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
     QCOMPARE(key(Qt::Key_Down), w.suu(15));
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 展開後 下の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 下の端です。"));
     // Space picks the focused block; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QVERIFY(w.suu(15)->isItalic());

@@ -47,9 +47,12 @@ STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
 # A block's name and role; a note may follow as the next text.
 BLOCK_LINE = re.compile(
-    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?) 展開(?P<form>前|後)"
-    r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.$")
+    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
+    r"(?P<picked> 選択中)?(?P<hint> サーチ)? プッシュボタン\.$")
 PLACE = r"(\d)列目 (\d+)段目"
+NAME_AFTER_NOTE = re.compile(
+    r"^(?P<note>.*。)(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
+    r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.?$")
 
 
 class Misheard(Exception):
@@ -192,8 +195,14 @@ class Board:
     def learn(self, column, row, spoken, form):
         """Checks a heard block against what is known of its place, or learns it."""
         value = expand(written(spoken))
-        if ("かっこ" in spoken.split()) != (form == "前"):
-            raise Misheard(f"{place_words(column, row)} reads {spoken!r} as 展開{form}")
+        # A product shows its parentheses and an expansion none; the form is
+        # said only where they do not tell it (a known block keeps its form).
+        parentheses = "かっこ" in spoken.split()
+        if form is None:
+            form = "前" if parentheses else "後"
+        elif parentheses != (form == "後"):
+            raise Misheard(f"{place_words(column, row)} reads {spoken!r} with 展開{form}, "
+                           "which its parentheses tell already or gainsay")
         heard = {"spoken": spoken, "form": form, "value": value}
         heard["value"] = [list(m) for m in value]
         known = self.block(column, row)
@@ -215,17 +224,41 @@ class NotYet(Exception):
     """The block was heard, the note that must follow it not yet."""
 
 
-def last_block(lines, note_expected):
-    """The last block read out: (place, match of its name, the note after it)."""
+UNHEARD = "?"  # a mark of a block whose name was not read again
+NOTIFICATION = "通知 "  # Orca's role word for a notification, before its text
+
+
+def last_block(lines, note_expected, board):
+    """The last block read out: (place, what its name told, the note after it).
+
+    A key that leaves the focus where it is gets no block read again, only
+    the note, as a notification: the block is then the one the focus is on,
+    and its marks go unheard (None)."""
+    notes = [line[len(NOTIFICATION):] for line in lines if line.startswith(NOTIFICATION)]
     for i in range(len(lines) - 1, -1, -1):
         m = BLOCK_LINE.match(lines[i])
         if m:
-            after = lines[i + 1:]
-            if note_expected and not after:
-                raise NotYet()
+            after = [line for line in lines[i + 1:] if not line.startswith(NOTIFICATION)]
             note = after[0][:-1] if after and after[0].endswith(".") else "".join(after[:1])
-            return parse_place(m["column"], m["row"]), m, note
-    raise Misheard("no block was read out")
+            if notes:
+                note = notes[-1]
+            if note_expected and not note:
+                raise NotYet()
+            return parse_place(m["column"], m["row"]), m.groupdict(), note
+    if not notes:
+        if board.s["focus"] is None:
+            raise Misheard("no block was read out")
+        raise NotYet()
+    # A note that may have changed the block under the focus tells it after.
+    told = NAME_AFTER_NOTE.match(notes[-1])
+    if told:
+        return parse_place(told["column"], told["row"]), told.groupdict(), told["note"]
+    if board.s["focus"] is None:
+        raise Misheard("no block was read out")
+    column, row = board.s["focus"]
+    known = board.block(column, row)
+    return (column, row), {"spoken": known["spoken"], "form": None, "picked": UNHEARD,
+                           "hint": UNHEARD}, notes[-1]
 
 
 def clock_again(s):
@@ -239,7 +272,7 @@ def hear(board, key, lines):
     before = tuple(s["focus"]) if s["focus"] else None
     # Only a step that lands on a block, and Tab, tell nothing beyond the block.
     quiet = key == "Tab" or (key in STEPS and before is not None and board.landing(key) is not None)
-    place, m, note = last_block(lines, not quiet)
+    place, m, note = last_block(lines, not quiet, board)
 
     def fail(why):
         raise Misheard(f"after {key}: {why}; heard {note!r} at {place_words(*place)}")
@@ -265,7 +298,7 @@ def hear(board, key, lines):
         pick = tuple(s["pick"]) if s["pick"] else None
         removal = removal_of(note)
         if pick is None:
-            if note != "選択しました。" or place != before or not m["picked"]:
+            if note != "選択しました。" or place != before or m["picked"] is None:
                 fail("expected a first pick")
             s["pick"] = list(place)
         elif removal:
@@ -286,22 +319,23 @@ def hear(board, key, lines):
             if left != board.count():
                 fail(f"{board.count()} blocks are left, not {left}")
         elif place == pick:
-            if note != "選択を取り消しました。" or m["picked"]:
+            if note != "選択を取り消しました。" or m["picked"] == " 選択中":
                 fail("expected the pick to be dropped")
             s["pick"] = None
         else:
-            if note != place_words(*pick) + " とは消せません。選択を取り消しました。" or m["picked"]:
+            if note != place_words(*pick) + " とは消せません。選択を取り消しました。" or m["picked"] == " 選択中":
                 fail(f"expected {place_words(*pick)} to be refused")
             if board.partners(pick, place):
                 fail("a pair was refused")
             s["pick"] = None
     elif key == "ctrl+f":
-        found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。", note)
+        found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。(サーチを使ったゲームは記録に残りません。)?",
+                             note)
         if s["hintKnown"]:
             if not found:
                 fail("expected the hint's two places")
-            a, b = parse_place(*found.groups()[:2]), parse_place(*found.groups()[2:])
-            if not board.partners(a, b) or place != a or not m["hint"]:
+            a, b = parse_place(*found.groups()[:2]), parse_place(*found.groups()[2:4])
+            if not board.partners(a, b) or place != a or m["hint"] is None:
                 fail("the hint is no removable pair, or the focus is not on its first block")
         elif board.count() and not board.removable():
             if note != "サーチ：消せる組はもうありません。":
@@ -478,23 +512,33 @@ def main():
         import random
         # A storm that ends where it began tells nothing: Orca may pass over
         # the focus events of the blocks between, and the block it ends on
-        # is the one it said last.
+        # is the one it said last. With "any" it also meets the edges (the
+        # focus stays, and says so) and presses Space twice on a block (a
+        # pick and its drop), as a player who holds keys down does.
+        wild = len(args) > 1 and args[1] == "any"
         start = tuple(state["focus"])
-        column, row = start
-        while (column, row) == start:
-            column, row = start
+        end = start
+        while end == start:
+            state["focus"] = list(start)
             keys = []
             while len(keys) < int(args[0]):
+                if wild and random.random() < 0.1:
+                    keys += ["space", "space"]
+                    continue
                 key = random.choice(list(STEPS))
-                dc, dr = STEPS[key]
-                if 0 <= column + dc < len(board.columns) and 0 <= row + dr < len(board.columns[column + dc]) \
-                        and len(board.columns[column]) == len(board.columns[column + dc]):
-                    column, row = column + dc, row + dr
-                    keys.append(key)
-        state["focus"] = [column, row]
+                landing = board.landing(key)
+                if landing is not None:
+                    column, row = state["focus"]
+                    if not wild and len(board.columns[column]) != len(board.columns[landing[0]]):
+                        continue
+                    state["focus"] = list(landing)
+                elif not wild:
+                    continue
+                keys.append(key)
+            end = tuple(state["focus"])
         json.dump(state, open(state_file, "w"))
         print(" ".join(keys))
-        print(column + 1, row + 1)
+        print(end[0] + 1, end[1] + 1)
     elif command == "shorter":
         for c in range(len(board.columns) - 1):
             for dc, key in ((1, "Right"), (-1, "Left")):

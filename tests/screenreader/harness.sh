@@ -244,7 +244,7 @@ sr_switch() {
 # Orca with its settings in $tmp and its debug output written line by line;
 # its "SPEECH OUTPUT:" lines, one text a line, taken from the log as it grows.
 sr_start_orca() {
-  sr_switch true
+  sr_switch "${1:-true}"
   orca_log=$tmp/orca.log
   : >"$orca_log"
   sr_spawn orca /usr/bin/python3 "$sr_here/orca_logged.py" "$orca_log" --user-prefs="$tmp/orca-prefs"
@@ -404,6 +404,7 @@ sr_pass() {
   show_transcript
   sr_keep_transcript
   echo "screenreader: $(sr_chars_per_arrow)"
+  echo "screenreader: $(python3 -IS "$sr_here/morae.py" "$transcript")"
   echo "screenreader: passed in $((SECONDS - sr_started)) s"
 }
 

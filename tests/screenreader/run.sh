@@ -20,7 +20,7 @@
 set -euo pipefail
 # The whole run takes about 200-220 s, on 15 cores as on 2; every step has
 # its own limit of a few seconds, so this bound only ends a run that hangs.
-# It leaves room for a slower machine and for the ten storms, each of which
+# It leaves room for a slower machine and for the twenty storms, each of which
 # may wait up to 20 s for the final block.
 : "${SR_TIMEOUT:=600}"
 # The form played, (a+b)~(a-b)~, as the deal and the score list read it.
@@ -39,7 +39,6 @@ fi
 sr_start "$game"
 sr_game_copy=$tmp/polkano.bin
 cp "$game" "$sr_game_copy"
-storm_delays=()
 [ "${SR_EXPLORE:-0}" = 1 ] && sr_explore
 
 # ---- playing on the board -----------------------------------------------------
@@ -47,15 +46,18 @@ storm_delays=()
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 
 # A block reads as one name: its place, the expression in words, the form
-# and the marks; what a command did follows it as its description.
-block_read='^[0-9]列目 [0-9]+段目 .+ 展開(前|後)( 選択中)?( サーチ)?\.$'
+# where its parentheses do not tell it, and the marks; what a command did
+# follows it as its description.
+block_read='^[0-9]列目 [0-9]+段目 .+ プッシュボタン\.$'
+# A key that leaves the focus where it is: the note alone, as a notification.
+note_read='^通知 '
 
 # on KEY: presses KEY on the board; what Orca says must fit the board. The
 # block, and the note after it when the key did more than move, is the last
 # thing Orca says for a key on the board, so the next key goes at once.
 on() {
   press_next "$1"
-  expect_re "$block_read"
+  expect_re "$block_read|$note_read"
   understood "$1"
 }
 
@@ -139,7 +141,7 @@ press Tab
 expect "式の形 プッシュボタン"
 expect "サーチ：消せるブロックを表示します。"
 press Tab
-expect "Time:  0:00:00 プッシュボタン"
+expect "時計 0秒 プッシュボタン"
 expect "成績一覧を開きます。"
 press shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
@@ -188,6 +190,9 @@ heard | grep -qE "^1列目 1段目 .*2乗" || sr_fail "the first block did not r
 read_board edges
 goto 1 1
 on Left
+# T tells the clock in words, the focus staying where it is.
+press t
+expect_re "^通知 時計は [0-9]+(分[0-9]+)?秒 です。$"
 
 # Picks: the same block twice drops the pick; a second block in line that is
 # no partner is refused and drops it too.
@@ -239,7 +244,7 @@ on F5
 press ctrl+n
 expect "新しいゲームを配りました。初級 $form_words。残り 28 個。" 10
 board deal 28
-expect_re "$block_read"
+expect_re "$note_read"
 understood ctrl+n
 
 # This deal is played to the end without the hint: read, then removed pair
@@ -284,11 +289,12 @@ expect "な"
 press End Left
 expect "こ"
 press Return
-# Back in the main window: the start button tells the last removal and
-# the name as it was kept. (Orca names the main window on its return only
+# Back in the main window: the start button tells the last removal and the
+# name as it was kept (with its focus, or as a notification when it has it
+# already). (Orca names the main window on its return only
 # now and then, so its title is not waited for.)
 expect "スタート：初級 プッシュボタン" 10
-expect "${told}「はなこ」で記録しました。新しいゲームを配ります。"
+expect "${told}「はなこ」で記録しました。"
 
 # The list again, to look: the name is kept, and nothing is said of a game
 # of this opening. Esc closes it as 戻る does.
@@ -327,48 +333,61 @@ grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
   sr_fail "the name is not in the record file"
 
 # ---- key storms -------------------------------------------------------------------
-# Ten storms of 30 arrow keys 10 ms apart on a new deal: every key lands
-# (Orca ends with the block where the last key goes), and the time from the
-# last key to Orca's saying that block is printed against its target of 1 s.
+# Ten storms of 30 arrow keys 10 ms apart on a new deal that every key lands,
+# then ten of any keys: arrows that meet the edges, and Space twice on a
+# block. Orca must end with the block where the last key leaves the focus;
+# the time from the last key to Orca's saying that block is printed against
+# its target of 1 s, with the floods Orca's log tells of.
 press ctrl+n
 expect "新しいゲームを配りました。" 10
 board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
 understood Tab
-wrong=() slow=0
-for storm in 1 2 3 4 5 6 7 8 9 10; do
-  sr_settle
-  { read -r -a keys; read -r column row; } < <(board storm 30)
-  sr_take_heard
-  echo "> storm of ${#keys[@]} keys, to $(place_re "$column" "$row")" >>"$transcript"
-  sr_last_key="storm $storm"
-  # Counted before the keys: the final block may come before xdotool returns.
-  count=$(spoken_count)
-  xdotool key --clearmodifiers --delay 10 "${keys[@]}"
-  sent=$EPOCHREALTIME
-  final="^$(place_re "$column" "$row") .*\.$"
-  spoken_at="" quiet_since=$EPOCHREALTIME
-  # Until Orca has said the final block and been quiet for a second since
-  # (20 s at most): when it began that block the last time.
-  while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
-    sleep 0.02
-    now=$(spoken_count)
-    [ "$now" = "$count" ] && continue
-    count=$now quiet_since=$EPOCHREALTIME
-    last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
-    if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+wrong=()
+
+# storms KIND: ten storms (KIND "arrows" or "any"); prints their figures.
+storms() {
+  local kind=$1 storm count sent final spoken_at quiet_since now last delay slow=0 delays=()
+  local floods_before floods
+  floods_before=$(grep -c "Pruning event queue due to flood" "$orca_log" || true)
+  for storm in 1 2 3 4 5 6 7 8 9 10; do
+    sr_settle
+    { read -r -a keys; read -r column row; } < <(board storm 30 "$kind")
+    sr_take_heard
+    echo "> storm of ${#keys[@]} keys ($kind), to $(place_re "$column" "$row"): ${keys[*]}" >>"$transcript"
+    sr_last_key="storm $storm ($kind)"
+    # Counted before the keys: the final block may come before xdotool returns.
+    count=$(spoken_count)
+    xdotool key --clearmodifiers --delay 10 "${keys[@]}"
+    sent=$EPOCHREALTIME
+    final="^$(place_re "$column" "$row") .*\.$"
+    spoken_at="" quiet_since=$EPOCHREALTIME
+    # Until Orca has said the final block and been quiet for a second since
+    # (20 s at most): when it began that block the last time.
+    while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
+      sleep 0.02
+      now=$(spoken_count)
+      [ "$now" = "$count" ] && continue
+      count=$now quiet_since=$EPOCHREALTIME
+      last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
+      if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+    done
+    if [ -z "$spoken_at" ]; then
+      wrong+=("storm $storm ($kind) did not end on $(place_re "$column" "$row")")
+    else
+      delay=$(awk "BEGIN {printf \"%.2f\", $spoken_at - $sent}")
+      echo "    (the final block after $delay s)" >>"$transcript"
+      delays+=("$delay")
+      awk "BEGIN {exit !($delay > 1.0)}" && slow=$((slow + 1))
+    fi
   done
-  if [ -z "$spoken_at" ]; then
-    wrong+=("storm $storm did not end on $(place_re "$column" "$row")")
-  else
-    delay=$(awk "BEGIN {printf \"%.2f\", $spoken_at - $sent}")
-    echo "    (the final block after $delay s)" >>"$transcript"
-    storm_delays+=("$delay")
-    awk "BEGIN {exit !($delay > 1.0)}" && slow=$((slow + 1))
-  fi
-done
-echo "screenreader: storms: the final block after ${storm_delays[*]} s; $((10 - slow - ${#wrong[@]})) of 10 within 1 s"
+  floods=$(($(grep -c "Pruning event queue due to flood" "$orca_log" || true) - floods_before))
+  echo "screenreader: storms of $kind: the final block after ${delays[*]} s;" \
+    "$((${#delays[@]} - slow)) of 10 within 1 s; $floods floods in Orca's log"
+}
+storms arrows
+storms any
 [ ${#wrong[@]} -eq 0 ] || { show_transcript >&2; sr_fail "${wrong[*]}"; }
 
 # ---- no screen reader: a plain accessibility client ---------------------------------
@@ -383,22 +402,24 @@ sr_spawn focus /usr/bin/python3 "$sr_here/focus_watch.py" "$focus_log"
 sr_wait 10 "the focus watcher" grep -q listening "$focus_log"
 xdotool key --clearmodifiers --delay 300 Up space space space Up space Down space ctrl+f ctrl+z Down
 sleep 1
-grep -q $'^filler\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
-if grep -v -e '^listening$' -e $'^filler\t[0-9]列目 ' "$focus_log" | grep -q .; then
+grep -q $'^push button\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
+if grep -v -e '^listening$' -e $'^push button\t[0-9]列目 ' "$focus_log" | grep -q .; then
   sed 's/^/    /' "$focus_log" >>"$transcript"
   show_transcript >&2
   sr_fail "the focus left the board without a screen reader: $(grep -v $'\t[0-9]列目 ' "$focus_log" | head -n 3 | tr '\n' ' ')"
 fi
 sed 's/^/    focus: /' "$focus_log" >>"$transcript"
 
-# ---- a screen reader that starts after the game -------------------------------------
-# A fresh game, then Orca: it hears the game. On 上級 (x+a)(x+b) the player
+# ---- a screen reader that starts after the game, by hand -----------------------------
+# A fresh game, then Orca, started as by hand on a plain window manager: the
+# desktop's screen reader switch stays off. It hears the game, the notes of
+# the keys that leave the focus where it is included. On 上級 (x+a)(x+b) the player
 # takes a factored block with each expanded block of its expansion in line
 # with it, among them one of another product with swapped coefficients.
 sr_quit_game
 sr_start_game "$sr_game_copy"
-sr_start_orca
-sr_last_key="(Orca starts after the game)"
+sr_start_orca false
+sr_last_key="(Orca starts after the game, the switch off)"
 echo "> $sr_last_key" >>"$transcript"
 expect "Screen reader on" 30
 expect "スタート：初級 プッシュボタン" 10
