@@ -5,8 +5,8 @@ Usage: chromium_speech.py STATE < heard > as_desktop
 
 A block is a toggle button there: "<name> トグルボタン pressed." for the
 waiting pick, "... not pressed." otherwise, where the desktop says "<name>
-選択中." and "<name>.". The desktop reads the focused block again with the
-note of every key; the page keeps the focus and tells the note through its
+選択中 プッシュボタン." and "<name> プッシュボタン.". The desktop reads
+the focused block again with the note of every key; the page keeps the focus and tells the note through its
 live region, and Orca says at most the block's new state ("pressed"). So the
 block last read (kept in STATE between calls) is put first, with its state
 as last heard, and the notes after it, in the order they came. Orca's echo
@@ -47,7 +47,7 @@ for line in sys.stdin.read().splitlines():
 if not (block_since_removal and state_since_pick):
     sys.exit(3)
 if last["name"]:
-    print(last["name"] + (" 選択中." if last["state"] == "pressed" else "."))
+    print(last["name"] + (" 選択中" if last["state"] == "pressed" else "") + " プッシュボタン.")
 for note in notes:
     print(note)
 json.dump(last, open(state_file, "w", encoding="utf-8"), ensure_ascii=False)
