@@ -137,12 +137,15 @@ class Page {
 
   private pressBlock(index: number, fromKeyboard: boolean): void {
     const kind = this.core.press(index);
-    this.render();
-    if (kind !== Press.Removed) return;
     // After a press of the pointer the start button has the focus, as on the
-    // desktop; from the keyboard the focus stays on the board.
-    const near = this.core.blockNear(index);
-    const next = fromKeyboard && near !== noBlock ? this.blocks[near] : this.buttons.get("Command1")!;
+    // desktop; from the keyboard the focus stays on the board, and the note
+    // names the block it lands on: a reader does not read a focused block
+    // again when only its name changed under the focus.
+    const near = kind === Press.Removed ? this.core.blockNear(index) : noBlock;
+    const onBoard = fromKeyboard && near !== noBlock;
+    this.render(onBoard ? near : noBlock);
+    if (kind !== Press.Removed) return;
+    const next = onBoard ? this.blocks[near] : this.buttons.get("Command1")!;
     if (this.state.message) void this.showEnd(next);
     else next.focus();
   }
@@ -168,7 +171,8 @@ class Page {
     this.blocks[index].tabIndex = 0;
   }
 
-  private render(): void {
+  // The note ends with the name of the block named, when one is.
+  private render(named: number = noBlock): void {
     const state = (this.state = this.core.state());
     state.blocks.forEach((b, i) => {
       const block = this.blocks[i];
@@ -187,7 +191,8 @@ class Page {
       element.textContent = state.captions[name];
       element.setAttribute("aria-description", state.descriptions[name]);
     }
-    this.tell(state.note);
+    const name = named !== noBlock && !state.message ? state.blocks[named].name : "";
+    this.tell(name && state.note ? `${state.note} ${name}` : state.note);
     this.runClock(state.clockRunning);
   }
 
