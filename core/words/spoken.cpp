@@ -60,6 +60,22 @@ std::string placeWordsOfBlock(int blockIndex) {
   return placeWords(columnOf(blockIndex), rowOf(blockIndex));
 }
 
+PlaceSaid placeSaidAfterStep(int fromBlock, int toBlock) {
+  if (fromBlock == toBlock) return PlaceSaid::Whole;
+  if (columnOf(fromBlock) == columnOf(toBlock)) return PlaceSaid::Row;
+  if (rowOf(fromBlock) == rowOf(toBlock)) return PlaceSaid::Column;
+  return PlaceSaid::Whole;
+}
+
+std::string placeWordsOfBlock(int blockIndex, PlaceSaid said) {
+  switch (said) {
+    case PlaceSaid::Row: return std::to_string(rowOf(blockIndex) + 1) + "段目";
+    case PlaceSaid::Column: return std::to_string(columnOf(blockIndex) + 1) + "列目";
+    case PlaceSaid::Whole: break;
+  }
+  return placeWordsOfBlock(blockIndex);
+}
+
 std::string spokenTime(int32_t seconds) {
   const HoursMinutesSeconds t = splitSeconds(seconds);
   const std::string s = std::to_string(t.seconds) + "秒";
@@ -69,12 +85,12 @@ std::string spokenTime(int32_t seconds) {
 }
 
 std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
-                      bool hint) {
+                      bool hint, PlaceSaid said) {
   // A product shows its parentheses and an expansion none: the form is
   // said only where the parentheses do not tell it.
   const std::string spoken = spokenExpression(caption);
   const bool parentheses = caption.find('(') != std::string_view::npos;
-  std::string name = placeWordsOfBlock(blockIndex) + " " + spoken;
+  std::string name = placeWordsOfBlock(blockIndex, said) + " " + spoken;
   if (parentheses != (side == BlockSide::Factored))
     name += side == BlockSide::Expanded ? " 展開後" : " 展開前";
   if (waitingPick) name += " 選択中";

@@ -22,6 +22,14 @@ std::string spokenExpression(std::string_view shown);
 std::string placeWords(int column, int row);
 std::string placeWordsOfBlock(int blockIndex);
 
+// How much of a block's place the ear needs when the focus reaches it: after
+// a step along its column only the row changed ("3段目"), after one along
+// its row only the column ("1列目"); the whole place when the focus comes
+// from anywhere else (Tab, a removal, a deal, the player asking).
+enum class PlaceSaid { Whole, Row, Column };
+PlaceSaid placeSaidAfterStep(int fromBlock, int toBlock);
+std::string placeWordsOfBlock(int blockIndex, PlaceSaid said);
+
 // 65 -> "1分5秒"; hours only when there are any: 3605 -> "1時間0分5秒".
 std::string spokenTime(int32_t seconds);
 
@@ -30,7 +38,7 @@ std::string spokenTime(int32_t seconds);
 // product has them, an expansion none) and its marks, parted by blanks (a
 // comma would be read out as a word of its own).
 std::string blockName(int blockIndex, std::string_view caption, BlockSide side, bool waitingPick,
-                      bool hint);
+                      bool hint, PlaceSaid said = PlaceSaid::Whole);
 
 // A numbered caption: " 17" (a block before the first deal, a rank of the list).
 std::string numberCaption(int n);

@@ -96,8 +96,33 @@ TEST(SpokenWords, PlacesAndBlocks) {
             "2列目 2段目 x 2乗 マイナス 1");
   EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
             "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 選択中 サーチ");
+  EXPECT_EQ(words::blockName(17, "x~-1", BlockSide::Expanded, false, false, words::PlaceSaid::Row),
+            "3段目 x 2乗 マイナス 1");
   EXPECT_EQ(words::menuNamedWords("レベル"), "レベル メニュー");
   EXPECT_EQ(words::numberCaption(7), " 7");
+}
+
+// A step says only the part of the place that changed; a jump (a step that
+// skipped to another row and column, or no step at all) says the whole place.
+TEST(SpokenWords, AStepSaysOnlyThePartOfThePlaceThatChanged) {
+  using words::PlaceSaid;
+  struct Case {
+    int from, to;
+    PlaceSaid said;
+    const char* words;
+  } const cases[] = {
+      {16, 17, PlaceSaid::Row, "3段目"},      // up the second column
+      {17, 2, PlaceSaid::Column, "1列目"},    // left along the third row
+      {2, 47, PlaceSaid::Column, "4列目"},    // across removed columns
+      {0, 14, PlaceSaid::Row, "15段目"},      // over removed rows
+      {14, 16, PlaceSaid::Whole, "2列目 2段目"},
+      {5, 5, PlaceSaid::Whole, "1列目 6段目"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    EXPECT_EQ(words::placeSaidAfterStep(c.from, c.to), c.said);
+    EXPECT_EQ(words::placeWordsOfBlock(c.to, c.said), c.words);
+  }
 }
 
 TEST(SpokenWords, TheHelpTellsTheKeysAfterItsOwnWords) {
