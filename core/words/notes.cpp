@@ -74,6 +74,8 @@ std::string restartRefusedNote() { return "再開：消したブロックはあ�
 std::string clockButtonName(int32_t seconds) { return "時計 " + spokenTime(seconds); }
 std::string timeNote(int32_t seconds) { return "時計は " + spokenTime(seconds) + " です。"; }
 
+std::string placeNote(int blockIndex) { return placeWordsOfBlock(blockIndex) + " です。"; }
+
 std::string edgeNote(int columnStep, int rowStep) {
   const char* edge = rowStep > 0 ? "上" : rowStep < 0 ? "下" : columnStep < 0 ? "左" : "右";
   return std::string(edge) + "の端です。";

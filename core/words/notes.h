@@ -45,6 +45,10 @@ std::string restartRefusedNote();
 std::string clockButtonName(int32_t seconds);
 std::string timeNote(int32_t seconds);
 
+// The place key: a step says only the part of the place that changed, so the
+// whole place is told on demand ("1列目 3段目 です。").
+std::string placeNote(int blockIndex);
+
 // An arrow key at the edge of the board: the focus stays, and says so.
 std::string edgeNote(int columnStep, int rowStep);
 

@@ -84,6 +84,7 @@ TEST(SpokenWords, TimesAsShownAndAsSpoken) {
   EXPECT_EQ(words::clockText(65), "Time: 0:01:05");
   EXPECT_EQ(words::clockButtonName(3665), "時計 1時間1分5秒");  // no colons read out
   EXPECT_EQ(words::timeNote(65), "時計は 1分5秒 です。");
+  EXPECT_EQ(words::placeNote(17), "2列目 3段目 です。");
   const words::HoursMinutesSeconds hms = words::splitSeconds(3725);
   EXPECT_EQ(std::tie(hms.hours, hms.minutes, hms.seconds), std::make_tuple(1, 2, 5));
 }
