@@ -166,7 +166,8 @@ void ScoreList::load() {
 // The labels stand in columns that a screen reader reads out of order, so
 // the control that has the focus on opening reads the whole list, a row at
 // a time, from the same data the labels show; the name box is named by its
-// prompt, so that the rank comes first.
+// prompt in words, so that the rank comes first (not labelled by the prompt
+// itself, which a reader would read with its marks).
 void ScoreList::describeForScreenReader(const RecordSlots& records) {
   std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
@@ -177,7 +178,6 @@ void ScoreList::describeForScreenReader(const RecordSlots& records) {
   for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
   const std::string list =
       words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
-  promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleDescription(utterance(words::nameBoxWords(list)));
   backButton_->setAccessibleDescription(utterance(words::backButtonWords(asksName(), list)));
 }
