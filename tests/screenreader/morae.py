@@ -40,18 +40,19 @@ def morae(text):
 
 
 class Keys:
-    """What was spoken after each key: (key, morae, characters without the role word)."""
+    """What was spoken after each key: key, morae, characters and morae without the role word."""
 
     def __init__(self):
         self.keys = []
 
     def key(self, name):
-        self.keys.append([name, 0, 0])
+        self.keys.append([name, 0, 0, 0])
 
     def spoken(self, text):
         if self.keys:
             self.keys[-1][1] += morae(text)
             self.keys[-1][2] += len(ROLE.sub("", text))
+            self.keys[-1][3] += morae(ROLE.sub("", text))
 
     def board(self):
         return [k for k in self.keys if k[0] in BOARD_KEYS]
@@ -82,7 +83,8 @@ def main():
         on_board = keys.board()
         chars = sum(k[2] for k in on_board)
         print(f"{name}: {whole} morae over its {len(keys.keys)} keys, "
-              f"{whole / max(1, len(keys.keys)):.1f} a key; "
+              f"{whole / max(1, len(keys.keys)):.1f} a key "
+              f"({sum(k[3] for k in keys.keys)} without the role word); "
               f"{sum(k[1] for k in on_board) / max(1, len(on_board)):.1f} morae and "
               f"{chars / max(1, len(on_board)):.1f} characters (no role word) "
               f"a key over its {len(on_board)} keys on the board")

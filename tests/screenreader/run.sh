@@ -357,7 +357,7 @@ grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
 # the time from the last key to Orca's saying that block is printed against
 # its target of 1 s, with the floods Orca's log tells of.
 press ctrl+n
-expect "新しいゲームを配りました。" 10
+expect "新しいゲームを配りました " 10
 board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
@@ -381,16 +381,20 @@ storms() {
     sent=$EPOCHREALTIME
     # The whole place, or after one step from the block told before it the part that changed.
     final="^($(place_re "$column" "$row")|${column}列目|${row}段目) .*\.$"
-    spoken_at="" quiet_since=$EPOCHREALTIME
+    spoken_at="" quiet_since=$EPOCHREALTIME blocks=0
     # Until Orca has said the final block and been quiet for a second since
-    # (20 s at most): when it began that block the last time.
+    # (20 s at most): when it began the last block it said, if that is the
+    # final one (a partial place of an earlier block may fit it too).
     while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
       sleep 0.02
       now=$(spoken_count)
       [ "$now" = "$count" ] && continue
       count=$now quiet_since=$EPOCHREALTIME
+      said=$(heard | grep -cE "^([0-9]列目|[0-9]+段目) " || true)
+      [ "$said" = "$blocks" ] && continue
+      blocks=$said
       last=$(heard | grep -E "^([0-9]列目|[0-9]+段目) " | tail -n 1)
-      if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+      if [[ $last =~ $final ]]; then spoken_at=$EPOCHREALTIME; else spoken_at=""; fi
     done
     if [ -z "$spoken_at" ]; then
       wrong+=("storm $storm ($kind) did not end on $(place_re "$column" "$row")")
