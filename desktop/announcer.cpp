@@ -84,7 +84,9 @@ void Announcer::placeNote(QWidget* target, const QString& note) {
   takeBackNote();
   if (!note.isEmpty()) {
     descriptionBefore_ = target->accessibleDescription();
-    notedDescription_ = descriptionBefore_.isEmpty() ? utterance(note) : note + QLatin1Char(' ') + descriptionBefore_;
+    // The description before ends what is said already.
+    notedDescription_ =
+        descriptionBefore_.isEmpty() ? utterance(note) : note + QLatin1Char(' ') + descriptionBefore_;
     noted_ = target;
     target->setAccessibleDescription(notedDescription_);
     target->installEventFilter(this);
