@@ -129,6 +129,82 @@ dead_end_removal() {
   understood space
 }
 
+# ---- a 中級 game by ear, counted -------------------------------------------------------
+# A fresh game of the default form at 中級, read and played to its win by ear
+# (no hint), its name left empty: morae.py counts it as a whole. With
+# SR_REPLAY the keys of another run's 中級 game are pressed instead.
+chukyu_game() {
+  sr_quit_game
+  sr_start_game "$sr_game_copy"
+  # (An older build read "スタート：初級".)
+  expect_re "^スタート.?初級 プッシュボタン" 15
+  sr_settle
+  echo "> == 中級 game" >>"$transcript"
+  if [ -n "${SR_REPLAY:-}" ]; then
+    replay_game "$SR_REPLAY"
+  else
+    play_chukyu
+  fi
+  sr_settle
+  echo "> == end" >>"$transcript"
+}
+
+play_chukyu() {
+  press_alt
+  expect "スタート."
+  press Down
+  expect "開始."
+  press Right
+  expect "練習."
+  press Down Down
+  expect "中級"
+  press Return
+  expect "新しいゲームを配りました 中級 M かっこ x たす y とじ 残り 44 個" 10
+  board deal 44
+  press Tab Tab Tab
+  expect_re "$block_read"
+  understood Tab
+  read_board
+  while [ "$(board count)" -gt 2 ]; do
+    read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears the 中級 board"
+    remove "$c1" "$r1" "$c2" "$r2"
+  done
+  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
+  goto "$c1" "$r1"
+  on space
+  goto "$c2" "$r2"
+  press_next space
+  expect "おめでとう" 10
+  press Return
+  expect "1番です 名前を入力して下さい" 10
+  press Return
+  expect "名前なしで記録しました" 10
+}
+
+# replay_game TRANSCRIPT: presses the keys of the 中級 game recorded there, each
+# once Orca has been quiet for half a second, and checks nothing of what is
+# heard: the same game for a build whose words board.py does not know (the
+# deal is the same under the same frozen clock).
+replay_game() {
+  local keys quiet last count deadline
+  while IFS= read -r keys; do
+    if [ "$keys" = "Alt (held 0.2 s)" ]; then press_alt; else press_next $keys; fi
+    last=$(spoken_count) quiet=0 deadline=$((SECONDS + 8))
+    while [ $quiet -lt 10 ] && [ $SECONDS -lt $deadline ]; do
+      sleep 0.05
+      count=$(spoken_count)
+      if [ "$count" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0 last=$count; fi
+    done
+  done < <(sed -n '/^> == 中級 game$/,/^> == end$/{/^> == /d;s/^> //p}' "$1")
+}
+
+# The whole run, or with SR_ONLY=中級 its 中級 game alone.
+if [ "${SR_ONLY:-}" = 中級 ]; then
+  chukyu_game
+  sr_pass
+  exit 0
+fi
+
 # ---- the steps -------------------------------------------------------------------
 
 # On start Orca reads the active window and the focused start button, which
@@ -487,45 +563,7 @@ else
 fi
 
 
-# ---- a 中級 game by ear, counted -------------------------------------------------------
-# A fresh game of the default form at 中級, read and played to its win by ear
-# (no hint), its name left empty: morae.py counts it as a whole.
-sr_quit_game
-sr_start_game "$sr_game_copy"
-expect "スタート 初級 プッシュボタン" 15
-sr_settle
-echo "> == 中級 game" >>"$transcript"
-press_alt
-expect "スタート."
-press Down
-expect "開始."
-press Right
-expect "練習."
-press Down Down
-expect "中級"
-press Return
-expect "新しいゲームを配りました 中級 M かっこ x たす y とじ 残り 44 個" 10
-board deal 44
-press Tab Tab Tab
-expect_re "$block_read"
-understood Tab
-read_board
-while [ "$(board count)" -gt 2 ]; do
-  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears the 中級 board"
-  remove "$c1" "$r1" "$c2" "$r2"
-done
-read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
-goto "$c1" "$r1"
-on space
-goto "$c2" "$r2"
-press_next space
-expect "おめでとう" 10
-press Return
-expect "1番です 名前を入力して下さい" 10
-press Return
-expect "名前なしで記録しました" 10
-sr_settle
-echo "> == end" >>"$transcript"
+chukyu_game
 
 # ---- no mark for the ear -------------------------------------------------------------
 # At Orca's default punctuation the speech server reads nearly every mark
