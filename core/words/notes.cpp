@@ -28,17 +28,16 @@ std::string dealNote(int level, int exprForm, int blocksLeft) {
                     leftWords(blocksLeft)});
 }
 
-std::string pickNote() { return "選択しました"; }
-std::string dropNote() { return "選択を取り消しました"; }
+// The player chose the block under the focus: the note tells only what
+// came of it, the block's name tells the rest.
+std::string pickNote() { return "選択"; }
+std::string dropNote() { return "取り消し"; }
 
-std::string refusalNote(int waitingPick) {
-  return sentences({placeWordsOfBlock(waitingPick) + " とは消せません", dropNote()});
-}
+std::string refusalNote(int /*waitingPick*/) { return sentences({"消せません", dropNote()}); }
 
-std::string removalWords(const MoveRecord& removal, int blocksLeft) {
-  return sentences({twoPlaces(removal.first.index, removal.second.index) + " を消しました",
-                    leftWords(blocksLeft)});
-}
+// The two places are known already: the first was heard when picked, the
+// second is the block just pressed.
+std::string removalWords(const MoveRecord& /*removal*/, int blocksLeft) { return sentences({"消しました", leftWords(blocksLeft)}); }
 
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds) {

@@ -17,12 +17,13 @@ namespace polkano::words {
 std::string dealNote(int level, int exprForm, int blocksLeft);
 
 // A press on a block: a first pick, the same block again, a second pick
-// that cannot go with the waiting one.
+// that cannot go with the waiting one (the player knows where that is).
 std::string pickNote();
 std::string dropNote();
 std::string refusalNote(int waitingPick);
 
-// Which two blocks a removal took, and how many are left.
+// That a removal was done, and how many are left: which two it took the
+// player knows, having picked them.
 std::string removalWords(const MoveRecord& removal, int blocksLeft);
 // A removal as the focus tells it after the end (if any) was shown: what
 // the list opened by a win did (listNote, perhaps empty), and at a dead end

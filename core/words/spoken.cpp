@@ -46,8 +46,12 @@ std::string spokenExpression(std::string_view shown) {
     switch (c) {
       case U'+': words.emplace_back(signOfANumber() ? "プラス" : "たす"); break;
       case U'-': words.emplace_back(signOfANumber() ? "マイナス" : "ひく"); break;
-      // After "かっこ" the closing one needs no more than "とじ".
-      case U'(': words.emplace_back("かっこ"); break;
+      // Groups never nest here, so a group that ends the expression or meets
+      // the next one needs no closing word: "かっこ x たす 1 かっこ x ひく 1".
+      case U'(':
+        if (!words.empty() && words.back() == "とじ") words.pop_back();
+        words.emplace_back("かっこ");
+        break;
       case U')': words.emplace_back("とじ"); break;
       case U'~': words.emplace_back("2乗"); break;
       case U' ':
@@ -56,6 +60,7 @@ std::string spokenExpression(std::string_view shown) {
     }
   }
   endTerm();
+  if (!words.empty() && words.back() == "とじ") words.pop_back();
   return join(words, " ");
 }
 
@@ -123,7 +128,8 @@ std::string menuNamedWords(std::string_view menuTitle) {
 std::string helpKeyboardWords() {
   // The screen's "~" by the name a reader gives it, and how a block reads it.
   auto squareRead = [](const char* base) {
-    return spokenExpression(base) + " チルダ は " + spokenExpression(std::string(base) + "~");
+    const std::string squared = spokenExpression(std::string(base) + "~");
+    return squared.substr(0, squared.rfind(" 2乗")) + " チルダ は " + squared;
   };
   return sentences({"キーボードでは Tab と矢印キーでブロックを移り スペースキーで選びます",
                     "ブロックを移るたびに 変わった段か列と式が読まれます",

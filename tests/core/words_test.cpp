@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "catalogue/levels.h"
 #include "game/pairs.h"
@@ -19,20 +21,21 @@ using words::utf8;
 TEST(SpokenWords, ExpressionsAsTheyAreReadAloud) {
   const std::pair<const char*, const char*> cases[] = {
       // A sign before a number is its sign; between two terms an operation.
-      {" 3a(x+y)\u3000", "3a かっこ x たす y とじ"},
-      {"-5a(x-y)\u3000", "マイナス 5a かっこ x ひく y とじ"},
-      {" a(x-y)\u3000", "a かっこ x ひく y とじ"},  // coefficient 1
+      {" 3a(x+y)\u3000", "3a かっこ x たす y"},  // the end closes the group
+      {"-5a(x-y)\u3000", "マイナス 5a かっこ x ひく y"},
+      {" a(x-y)\u3000", "a かっこ x ひく y"},  // coefficient 1
       {"-2ax+2ay", "マイナス 2a x たす 2a y"},
       {"-ax+ay", "マイナス a x たす a y"},
-      {"(x+3)(x-5)\u3000", "かっこ x たす 3 とじ かっこ x ひく 5 とじ"},
+      {"(x+3)(x-5)\u3000", "かっこ x たす 3 かっこ x ひく 5"},  // so does the next group
       {"x~-2x-15", "x 2乗 ひく 2x ひく 15"},
       {"x~+x-2", "x 2乗 たす x ひく 2"},  // an x term without a number
       {"x~+11x+30", "x 2乗 たす 11x たす 30"},
       {"(x-3)~\u3000", "かっこ x ひく 3 とじ 2乗"},
       {"x~+2x+1", "x 2乗 たす 2x たす 1"},
-      {"(x-15)(x+15)\u3000", "かっこ x ひく 15 とじ かっこ x たす 15 とじ"},
+      {"(x-15)(x+15)\u3000", "かっこ x ひく 15 かっこ x たす 15"},
       {"x~-225", "x 2乗 ひく 225"},
-      {"(-x+3)(+x-2)", "かっこ マイナス x たす 3 とじ かっこ プラス x ひく 2 とじ"},
+      {"(-x+3)(+x-2)", "かっこ マイナス x たす 3 かっこ プラス x ひく 2"},
+      {"(a+b)x", "かっこ a たす b とじ x"},  // anything else after a group needs its end
       // The forms and menu items, read the same way.
       {"すべて", "すべて"},
       {"(a+b)~(a-b)~", "かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗"},
@@ -45,7 +48,29 @@ TEST(SpokenWords, ExpressionsAsTheyAreReadAloud) {
   for (const auto& [shown, spoken] : cases) EXPECT_EQ(words::spokenExpression(shown), spoken) << shown;
 }
 
-// No sign of any text a deal can make reaches the speech as a sign.
+// An expression written down from its words as a listener does: groups never
+// nest, so "かっこ" or the end closes the group still open.
+std::string writtenBack(const std::string& spoken) {
+  const std::map<std::string, std::string> signs = {{"たす", "+"}, {"プラス", "+"}, {"ひく", "-"},
+                                                    {"マイナス", "-"}, {"2乗", "~"}, {"とじ", ")"}};
+  std::istringstream in(spoken);
+  std::string written, word;
+  bool open = false;
+  while (in >> word) {
+    if (word == "かっこ") {
+      written += open ? ")(" : "(";
+      open = true;
+      continue;
+    }
+    if (word == "とじ") open = false;
+    const auto sign = signs.find(word);
+    written += sign == signs.end() ? word : sign->second;
+  }
+  return open ? written + ")" : written;
+}
+
+// No sign of any text a deal can make reaches the speech as a sign, and every
+// one is written back from its words.
 TEST(SpokenWords, EveryDealtTextIsSpokenInWords) {
   const std::regex signs("[~()+\\-]|\\s|\u3000|  ");
   for (int form = 0; form <= 3; ++form)
@@ -56,6 +81,12 @@ TEST(SpokenWords, EveryDealtTextIsSpokenInWords) {
           const PairTexts t = pairTexts(form, a, b, c);
           for (const Text& text : {t.factored, t.expanded}) {
             const std::string spoken = words::spokenExpression(utf8(text));
+            // The words leave out closing parentheses; a listener still writes
+            // the caption back from them, and no other.
+            std::string caption = utf8(text);
+            std::erase(caption, ' ');
+            if (caption.ends_with("\u3000")) caption.resize(caption.size() - 3);
+            ASSERT_EQ(writtenBack(spoken), caption) << spoken;
             ASSERT_FALSE(spoken.empty() || spoken.front() == ' ' || spoken.back() == ' ')
                 << utf8(text) << " -> " << spoken;
             std::string joined = spoken;
@@ -99,7 +130,7 @@ TEST(SpokenWords, PlacesAndBlocks) {
   EXPECT_EQ(words::blockName(16, "x~-1", BlockSide::Expanded, false, false),
             "2列目 2段目 x 2乗 ひく 1");
   EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
-            "1列目 1段目 かっこ x たす 1 とじ かっこ x ひく 1 とじ 選択中 サーチ");
+            "1列目 1段目 かっこ x たす 1 かっこ x ひく 1 選択中 サーチ");
   EXPECT_EQ(words::blockName(17, "x~-1", BlockSide::Expanded, false, false, words::PlaceSaid::Row),
             "3段目 x 2乗 ひく 1");
   EXPECT_EQ(words::blockName(17, "x~-1", BlockSide::Expanded, true, false, words::PlaceSaid::Column),
@@ -155,15 +186,14 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
       {words::dealNote(4, 4, 60), "新しいゲームを配りました 上級 すべて 残り 60 個"},
       {words::dealNote(2, 2, 28),
        "新しいゲームを配りました 初級 かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗 残り 28 個"},
-      {words::pickNote(), "選択しました"},
-      {words::dropNote(), "選択を取り消しました"},
-      {words::refusalNote(16), "2列目 2段目 とは消せません 選択を取り消しました"},
-      {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0),
-       "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個"},
+      {words::pickNote(), "選択"},
+      {words::dropNote(), "取り消し"},
+      {words::refusalNote(16), "消せません 取り消し"},
+      {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0), "消しました 残り 10 個"},
       {words::removalNote(removal, 10, "", AfterRemoval::DeadEnd, 65),
-       "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個 消せる組はもうありません 時計は 1分5秒 で止まりました"},
+       "消しました 残り 10 個 消せる組はもうありません 時計は 1分5秒 で止まりました"},
       {words::removalNote(removal, 0, words::savedNote("ab"), AfterRemoval::Won, 65),
-       "1列目 3段目 と 2列目 3段目 を消しました 残り 0 個 名前 ab で記録しました"},
+       "消しました 残り 0 個 名前 ab で記録しました"},
       {words::hintNote(HintOutcome::Shown, {0, 15}, true),
        "サーチ 1列目 1段目 と 2列目 1段目 サーチを使ったゲームは記録に残りません"},
       {words::hintNote(HintOutcome::Shown, {0, 15}, false), "サーチ 1列目 1段目 と 2列目 1段目"},
@@ -182,9 +212,8 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
       {words::edgeNote(0, -1), "下の端です"},
       {words::edgeNote(-1, 0), "左の端です"},
       {words::edgeNote(1, 0), "右の端です"},
-      {words::winOkWords(removal, 0, 3605),
-       "1列目 3段目 と 2列目 3段目 を消しました 残り 0 個 時間は 1時間0分5秒 です"},
-      {words::deadEndOkWords(removal, 10), "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個"},
+      {words::winOkWords(removal, 0, 3605), "消しました 残り 0 個 時間は 1時間0分5秒 です"},
+      {words::deadEndOkWords(removal, 10), "消しました 残り 10 個"},
       {words::startButtonName(3), "スタート 中級"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.note, c.expected);
@@ -245,7 +274,7 @@ TEST(ListWords, TheListReadARowAtATime) {
       {"たろう    ", 65}, {"\u3000 ", 70}, {"", 32767}, {"", 32767}, {"", 32767}};
   const std::string reading = words::listReading(3, 1, topFive, {65, 32767, 32767}, 65, 32767);
   EXPECT_EQ(reading,
-            "今回の記録 1分5秒 中級 かっこ x たす a とじ かっこ x たす b とじ の成績一覧 "
+            "今回の記録 1分5秒 中級 かっこ x たす a かっこ x たす b の成績一覧 "
             "1位 たろう 1分5秒 2位 1分10秒 3位 なし 4位 なし 5位 なし "
             "あなたの記録 1位 1分5秒 2位 なし 3位 なし");
   // Opened to look: no game of this time.

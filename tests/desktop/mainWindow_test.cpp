@@ -611,21 +611,21 @@ class MainWindowTest : public QObject {
              QStringLiteral("2列目 1段目 x 2乗 ひく 2x ひく 15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Description), QString());
     QCOMPARE(accessible(w.suu(1), QAccessible::Name),
-             QStringLiteral("1列目 2段目 マイナス 5a かっこ x ひく y とじ"));
+             QStringLiteral("1列目 2段目 マイナス 5a かっこ x ひく y"));
     w.pressBlock(0);
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 かっこ x たす 3 とじ かっこ x ひく 5 とじ 選択中"));
+             QStringLiteral("1列目 1段目 かっこ x たす 3 かっこ x ひく 5 選択中"));
     QTRY_VERIFY(!w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"))->isActive());
     QCOMPARE(accessible(w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote")), QAccessible::Name),
              utterance(words::pickNote()));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral(" とじ サーチ")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral(" ひく y サーチ")));
     // After the removal the blocks fell: each tells its new place; the hint
     // brought the focus to the block that fell into the first place.
     QCOMPARE(w.suu(0)->text(), QStringLiteral("-5a(x-y)\u3000"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 マイナス 5a かっこ x ひく y とじ サーチ"));
+             QStringLiteral("1列目 1段目 マイナス 5a かっこ x ひく y サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
              utterance(words::hintNote(HintOutcome::Shown, {0, 15}, true)));
   }
@@ -646,17 +646,17 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.button("Command1")->setFocus();
     QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
-    QCOMPARE(heard(w), QStringLiteral("スタート 初級 新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個"));
+    QCOMPARE(heard(w), QStringLiteral("スタート 初級 新しいゲームを配りました 初級 M かっこ x たす y 残り 28 個"));
     w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
     auto space = [&](int index) {
       w.suu(index)->setFocus();
       QTest::keyClick(w.suu(index), Qt::Key_Space);
       return heard(w);
     };
-    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました"));
-    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択"));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 取り消し"));
     space(0);
-    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 1列目 1段目 とは消せません 選択を取り消しました"));
+    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 消せません 取り消し"));
     QVERIFY(!w.suu(0)->isItalic());
     // The description loses the note when the focus leaves.
     w.suu(1)->setFocus();
@@ -666,7 +666,7 @@ class MainWindowTest : public QObject {
     QVERIFY(heard(w).contains(QStringLiteral("サーチ 組をひとつ消すと使えます")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 1列目 1段目 と 2列目 1段目 を消しました 残り 6 個 "
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 消しました 残り 6 個 "
                                        "2列目 1段目 E 2"));  // fallen into the place of the focus
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
@@ -711,8 +711,8 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"),
                               kSoonMs);
     QTest::keyClick(w.suu(17), Qt::Key_Space);
-    QCOMPARE(okSays.trimmed(), QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました 残り 8 個"));
-    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 1列目 3段目 と 2列目 3段目 を消しました 残り 8 個 "
+    QCOMPARE(okSays.trimmed(), QStringLiteral("消しました 残り 8 個"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 消しました 残り 8 個 "
                                       "消せる組はもうありません 時計は 1分5秒 で止まりました"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ 消せる組はもうありません")));
@@ -729,7 +729,7 @@ class MainWindowTest : public QObject {
     w.pressBlock(0);
     w.pressBlock(15);
     QCOMPARE(answerer.seen.back().text, QStringLiteral("おめでとう"));
-    QCOMPARE(okSays.trimmed(), QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました 残り 0 個 時間は 42秒 です"));
+    QCOMPARE(okSays.trimmed(), QStringLiteral("消しました 残り 0 個 時間は 42秒 です"));
   }
 
   // A note on the focused block never takes the focus away: it goes to a
@@ -758,9 +758,9 @@ class MainWindowTest : public QObject {
     moves = 0;
     for (int i = 0; i < 2; ++i) {
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました"));
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択"));
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 取り消し"));
     }
     QCOMPARE(shows, 4);
     QCOMPARE(moves, 0);
@@ -769,7 +769,7 @@ class MainWindowTest : public QObject {
     // Two notes faster than the delay: the later one alone shows.
     QTest::keyClick(w.suu(0), Qt::Key_Space);
     QTest::keyClick(w.suu(0), Qt::Key_Space);
-    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
+    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 取り消し"));
     QCOMPARE(shows, 5);
   }
 
@@ -791,7 +791,7 @@ class MainWindowTest : public QObject {
     w.suu(15)->setFocus();
     QTest::keyClick(w.suu(15), Qt::Key_Space);
     QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 たす 5x たす 6 "
-                                      "1列目 1段目 と 2列目 1段目 を消しました 残り 2 個 "
+                                      "消しました 残り 2 個 "
                                       "2列目 1段目 x 2乗 たす 5x たす 6"));
     QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
     QVERIFY(w.suu(15)->isBold());

@@ -30,7 +30,7 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
 
 Places are given and printed as Orca says them: column and row from 1, rows
 from the bottom. A block reads as one name: its place, its expression in
-words ("マイナス 5a かっこ x ひく y とじ"), its form and its marks; what a
+words ("マイナス 5a かっこ x ひく y"), its form and its marks; what a
 command did follows as its description. After a step along a column the
 place is the row alone ("3段目"), after one along a row the column alone
 ("2列目"); after any other step, or when the focus comes another way, the
@@ -143,8 +143,15 @@ def expand(text):
 
 
 def written(spoken):
-    """"マイナス 5a かっこ x マイナス y かっことじ" -> "-5a(x-y)"."""
-    return "".join(SPOKEN_SIGNS.get(word, word) for word in spoken.split())
+    """"マイナス 5a かっこ x ひく y" -> "-5a(x-y)": groups never nest, so the
+    next "かっこ" or the end closes the one still open."""
+    out, group = [], False
+    for word in spoken.split():
+        if word == "かっこ" and group:
+            out.append(")")
+        group = word == "かっこ" or (group and word != "とじ")
+        out.append(SPOKEN_SIGNS.get(word, word))
+    return "".join(out) + (")" if group else "")
 
 
 # ---- the board ------------------------------------------------------------------
@@ -295,11 +302,8 @@ def hear(board, key, lines):
         place = (before[0] if place[0] is None else place[0], before[1] if place[1] is None else place[1])
 
     def removal_of(text):
-        found = re.search(PLACE + " と " + PLACE + r" を消しました 残り (\d+) 個", text)
-        if not found:
-            return None
-        g = found.groups()
-        return parse_place(g[0], g[1]), parse_place(g[2], g[3]), int(g[4])
+        found = re.match(r"消しました 残り (\d+) 個", text)
+        return int(found[1]) if found else None
 
     if key in STEPS:
         expected = board.landing(key)
@@ -317,20 +321,16 @@ def hear(board, key, lines):
         pick = tuple(s["pick"]) if s["pick"] else None
         removal = removal_of(note)
         if pick is None:
-            if note != "選択しました" or place != before or m["picked"] is None:
+            if note != "選択" or place != before or m["picked"] is None:
                 fail("expected a first pick")
             s["pick"] = list(place)
-        elif removal:
-            first, second, left = removal
-            upper_first = sorted([pick, before], key=lambda p: -p[1]) if pick[0] == before[0] else [pick, before]
-            if [first, second] != upper_first:
-                fail(f"expected the removal of {place_words(*pick)} and {place_words(*before)}")
+        elif removal is not None:
+            # The pick and the block pressed went; the upper first when they
+            # share a column, since the lower one's fall moves the other.
+            left = removal
+            first, second = sorted([pick, before], key=lambda p: -p[1]) if pick[0] == before[0] else [pick, before]
             if not board.partners(pick, before):
                 fail("removed two blocks that are no pair")
-            # A message box that the removal opened tells the same removal.
-            for line in lines:
-                if "を消しました。" in line and removal_of(line) != removal:
-                    fail(f"the message box told another removal: {line!r}")
             board.remove(first, second)
             s["pick"] = None
             s["hintKnown"] = bool(board.removable())
@@ -338,11 +338,11 @@ def hear(board, key, lines):
             if left != board.count():
                 fail(f"{board.count()} blocks are left, not {left}")
         elif place == pick:
-            if note != "選択を取り消しました" or m["picked"] == " 選択中":
+            if note != "取り消し" or m["picked"] == " 選択中":
                 fail("expected the pick to be dropped")
             s["pick"] = None
         else:
-            if note != place_words(*pick) + " とは消せません 選択を取り消しました" or m["picked"] == " 選択中":
+            if note != "消せません 取り消し" or m["picked"] == " 選択中":
                 fail(f"expected {place_words(*pick)} to be refused")
             if board.partners(pick, place):
                 fail("a pair was refused")

@@ -119,7 +119,7 @@ dead_end_removal() {
   goto "$3" "$4"
   press_next space
   expect "もうできません" 10
-  local removed="$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました 残り [0-9]+ 個"
+  local removed="消しました 残り [0-9]+ 個"
   expect_re "$removed"
   local told
   told=$(heard | grep -oE "$removed" | tail -n 1)
@@ -159,7 +159,7 @@ play_chukyu() {
   press Down Down
   expect "中級"
   press Return
-  expect "新しいゲームを配りました 中級 M かっこ x たす y とじ 残り 44 個" 10
+  expect "新しいゲームを配りました 中級 M かっこ x たす y 残り 44 個" 10
   board deal 44
   press Tab Tab Tab
   expect_re "$block_read"
@@ -227,7 +227,7 @@ expect "スタート 初級 プッシュボタン"
 # A deal from the start button: the button says it dealt, which level and
 # form, and how many.
 press space
-expect "新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個"
+expect "新しいゲームを配りました 初級 M かっこ x たす y 残り 28 個"
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item, not naming the menu just heard on the bar again; Right goes on
@@ -247,7 +247,7 @@ expect "レベル メニュー"
 press Down
 expect "初級 checked."
 press Right
-expect "M かっこ x たす y とじ checked."
+expect "M かっこ x たす y checked."
 expect "式の形 メニュー"
 press Down Down
 expect "$form_words"
@@ -342,7 +342,7 @@ expect_re "$note_read"
 understood ctrl+n
 
 # This deal is played to the end without the hint: read, then removed pair
-# by pair, each removal telling which two went and how many are left.
+# by pair, each removal telling how many are left.
 read_board
 while [ "$(board count)" -gt 2 ]; do
   read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
@@ -357,8 +357,8 @@ on space
 goto "$c2" "$r2"
 press_next space
 expect "おめでとう" 10
-expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました 残り 0 個 時間は [0-9]+(分[0-9]+)?秒 です"
-told=$(heard | sed -nE 's/^(.* を消しました 残り 0 個) 時間は .*/\1/p' | tail -n 1)
+expect_re "^消しました 残り 0 個 時間は [0-9]+(分[0-9]+)?秒 です"
+told="消しました 残り 0 個"
 time=$(heard | sed -nE 's/.*残り 0 個 時間は ([0-9]+(分[0-9]+)?秒) です.*$/\1/p' | tail -n 1)
 
 # The score list opens with the name box, named by its prompt, reading this
@@ -532,18 +532,18 @@ expect "練習."
 press Down Down Down
 expect "上級"
 press Return
-expect "新しいゲームを配りました 上級 M かっこ x たす y とじ 残り 60 個" 10
+expect "新しいゲームを配りました 上級 M かっこ x たす y 残り 60 個" 10
 press_alt
 expect "スタート."
 press Down
 expect "開始."
 press Right Right
-expect "M かっこ x たす y とじ checked."
+expect "M かっこ x たす y checked."
 expect "式の形 メニュー"
 press Down
-expect "かっこ x たす a とじ かっこ x たす b とじ"
+expect "かっこ x たす a かっこ x たす b"
 press Return
-expect "新しいゲームを配りました 上級 かっこ x たす a とじ かっこ x たす b とじ 残り 60 個" 10
+expect "新しいゲームを配りました 上級 かっこ x たす a かっこ x たす b 残り 60 個" 10
 board deal 60
 press Tab Tab Tab
 expect_re "$block_read"

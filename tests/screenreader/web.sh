@@ -135,7 +135,7 @@ for attempt in 1 2 3; do
   else
     press alt+n
   fi
-  expect "新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個" 10
+  expect "新しいゲームを配りました 初級 M かっこ x たす y 残り 28 個" 10
   board deal 28
   rm -f "$tmp/last-block"
   [ "$attempt" = 1 ] && press Tab Tab Tab || press Tab Tab Tab Tab
