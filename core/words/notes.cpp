@@ -37,11 +37,15 @@ std::string refusalNote(int /*waitingPick*/) { return sentences({"消せませ�
 
 // The two places are known already: the first was heard when picked, the
 // second is the block just pressed.
-std::string removalWords(const MoveRecord& /*removal*/, int blocksLeft) { return sentences({"消しました", leftWords(blocksLeft)}); }
+std::string removalWords(const MoveRecord& /*removal*/, int blocksLeft) {
+  return sentences({"消しました", leftWords(blocksLeft)});
+}
 
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds) {
-  std::vector<std::string> note = {removalWords(removal, blocksLeft), std::string(listNote)};
+  // The box that ends a game told the removal already.
+  std::vector<std::string> note = {then == AfterRemoval::GoesOn ? removalWords(removal, blocksLeft) : "",
+                                   std::string(listNote)};
   if (then == AfterRemoval::DeadEnd)
     note.insert(note.end(), {noPairWords(), "時計は " + spokenTime(clockSeconds) + " で止まりました"});
   return sentences(note);
@@ -95,8 +99,9 @@ Message missingJapaneseFaceMessage() {
           "Japanese font / 日本語フォント"};
 }
 
-std::string winOkWords(const MoveRecord& removal, int blocksLeft, int32_t seconds) {
-  return sentences({removalWords(removal, blocksLeft), "時間は " + spokenTime(seconds) + " です"});
+// "おめでとう" tells that the last pair went.
+std::string winOkWords(const MoveRecord& /*removal*/, int /*blocksLeft*/, int32_t seconds) {
+  return "時間は " + spokenTime(seconds) + " です";
 }
 
 std::string deadEndOkWords(const MoveRecord& removal, int blocksLeft) {

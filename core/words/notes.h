@@ -25,9 +25,9 @@ std::string refusalNote(int waitingPick);
 // That a removal was done, and how many are left: which two it took the
 // player knows, having picked them.
 std::string removalWords(const MoveRecord& removal, int blocksLeft);
-// A removal as the focus tells it after the end (if any) was shown: what
-// the list opened by a win did (listNote, perhaps empty), and at a dead end
-// where its clock stopped.
+// A removal as the focus tells it; after an end, whose box told the removal,
+// only what the list opened by a win did (listNote, perhaps empty), or at a
+// dead end that no pair is left and where its clock stopped.
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds);
 
@@ -60,7 +60,7 @@ struct Message {
   std::string title;
 };
 // The two messages that end a game; the words their OK button adds for a
-// screen reader (the removal that ended it and a win's time).
+// screen reader (a win's time, the removal that ended in a dead end).
 Message winMessage();
 Message deadEndMessage();
 // Told once at start when no font on the system can show Japanese: in

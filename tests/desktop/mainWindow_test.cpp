@@ -729,7 +729,7 @@ class MainWindowTest : public QObject {
     w.pressBlock(0);
     w.pressBlock(15);
     QCOMPARE(answerer.seen.back().text, QStringLiteral("おめでとう"));
-    QCOMPARE(okSays.trimmed(), QStringLiteral("消しました 残り 0 個 時間は 42秒 です"));
+    QCOMPARE(okSays.trimmed(), QStringLiteral("時間は 42秒 です"));
   }
 
   // A note on the focused block never takes the focus away: it goes to a

@@ -64,6 +64,9 @@ NAME_AFTER_NOTE = re.compile(
     r"^(?P<note>.*) (?P<column>\d)列目 (?P<row>\d+)段目 " + SPOKEN + MARKS + r"\.?$")
 
 
+DEAD_END = -1  # a removal told by the dead end's note
+
+
 class Misheard(Exception):
     pass
 
@@ -302,8 +305,11 @@ def hear(board, key, lines):
         place = (before[0] if place[0] is None else place[0], before[1] if place[1] is None else place[1])
 
     def removal_of(text):
+        """How many are left, or DEAD_END after the dead end's box, which told the removal."""
         found = re.match(r"消しました 残り (\d+) 個", text)
-        return int(found[1]) if found else None
+        if found:
+            return int(found[1])
+        return DEAD_END if re.match(r"消せる組はもうありません 時計は \S+ で止まりました", text) else None
 
     if key in STEPS:
         expected = board.landing(key)
@@ -335,7 +341,9 @@ def hear(board, key, lines):
             s["pick"] = None
             s["hintKnown"] = bool(board.removable())
             s["clockStopped"] = board.count() > 0 and not s["hintKnown"]
-            if left != board.count():
+            if left == DEAD_END and s["hintKnown"]:
+                fail("a dead end told where a pair is left")
+            elif left not in (DEAD_END, board.count()):
                 fail(f"{board.count()} blocks are left, not {left}")
         elif place == pick:
             if note != "取り消し" or m["picked"] == " 選択中":

@@ -112,19 +112,16 @@ place_re() { echo "$1列目 $2段目"; }
 
 # dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
 # tells the removal; once the box is closed, the block that has the focus
-# tells it again and that the clock stopped.
+# tells that no pair is left and that the clock stopped.
 dead_end_removal() {
   goto "$1" "$2"
   on space
   goto "$3" "$4"
   press_next space
   expect "もうできません" 10
-  local removed="消しました 残り [0-9]+ 個"
-  expect_re "$removed"
-  local told
-  told=$(heard | grep -oE "$removed" | tail -n 1)
+  expect_re "消しました 残り [0-9]+ 個"
   press Return
-  expect "${told} 消せる組はもうありません 時計は "
+  expect "消せる組はもうありません 時計は "
   expect_re "で止まりました"
   understood space
 }
@@ -349,7 +346,7 @@ while [ "$(board count)" -gt 2 ]; do
   remove "$c1" "$r1" "$c2" "$r2"
 done
 
-# The last pair: the win's box tells the removal and the time, without
+# The last pair: the win's box tells the time, without
 # changing its text "おめでとう".
 read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
 goto "$c1" "$r1"
@@ -357,9 +354,8 @@ on space
 goto "$c2" "$r2"
 press_next space
 expect "おめでとう" 10
-expect_re "^消しました 残り 0 個 時間は [0-9]+(分[0-9]+)?秒 です"
-told="消しました 残り 0 個"
-time=$(heard | sed -nE 's/.*残り 0 個 時間は ([0-9]+(分[0-9]+)?秒) です.*$/\1/p' | tail -n 1)
+expect_re "^時間は [0-9]+(分[0-9]+)?秒 です"
+time=$(heard | sed -nE 's/^時間は ([0-9]+(分[0-9]+)?秒) です.*$/\1/p' | tail -n 1)
 
 # The score list opens with the name box, named by its prompt, reading this
 # game's time and the list a row at a time. (The window's title is not
@@ -383,12 +379,11 @@ expect "な"
 press End Left
 expect "こ"
 press Return
-# Back in the main window: the start button tells the last removal and the
-# name as it was kept (with its focus, or as a notification when it has it
+# Back in the main window: the start button tells the name as it was kept (with its focus, or as a notification when it has it
 # already). (Orca names the main window on its return only
 # now and then, so its title is not waited for.)
 expect "スタート 初級 プッシュボタン" 10
-expect "${told} 名前 はなこ で記録しました"
+expect "名前 はなこ で記録しました"
 
 # The list again, to look: the name is kept, and nothing is said of a game
 # of this opening. Esc closes it as 戻る does.
