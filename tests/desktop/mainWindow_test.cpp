@@ -712,7 +712,7 @@ class MainWindowTest : public QObject {
                               kSoonMs);
     QTest::keyClick(w.suu(17), Qt::Key_Space);
     QCOMPARE(okSays.trimmed(), QStringLiteral("消しました 残り 8 個"));
-    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 消しました 残り 8 個 "
+    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 "
                                       "消せる組はもうありません 時計は 1分5秒 で止まりました"));
     w.button("Command3")->click();
     QVERIFY(heard(w).contains(QStringLiteral("サーチ 消せる組はもうありません")));

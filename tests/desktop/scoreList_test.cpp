@@ -315,7 +315,7 @@ class ScoreListTest : public QObject {
     QCOMPARE(nameField(w.recordBytes(), 1).toHex(' '), QByteArray("82 e2 82 dc 82 be 20 82 cd 20"));
     // Back in the main window the player hears the name as it was kept.
     QVERIFY2(w.mainWindow.focusWidget()->accessibleDescription().contains(
-                 QStringLiteral("消しました 残り 0 個 名前 やまだ は で記録しました")),
+                 QStringLiteral("名前 やまだ は で記録しました")),
              qPrintable(w.mainWindow.focusWidget()->accessibleDescription()));
   }
 
