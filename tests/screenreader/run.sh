@@ -11,6 +11,10 @@
 #              SR_TRANSCRIPT=FILE  copies the transcript there (keys and speech)
 #              SR_EXPLORE=1  sets everything up, then waits: keys by hand
 #              SR_FAKETIME="2024-02-02 10:00:00"  the frozen clock, i.e. another deal
+#              SR_ONLY=中級  plays the 中級 game alone (about a minute)
+#              SR_REPLAY=TRANSCRIPT  in the 中級 game presses the keys of the one
+#                in TRANSCRIPT (SR_TRANSCRIPT of another run), checking nothing:
+#                counts an older build, whose words board.py does not read
 #
 # The player knows the board only from what Orca says: each block's place,
 # its expression in words and its form. board.py keeps that knowledge, checks
