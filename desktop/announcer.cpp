@@ -29,6 +29,10 @@ QAccessibleInterface* noteInterface(const QString&, QObject* object) {
   return nullptr;
 }
 
+QString nameOf(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
 }  // namespace
 
 Announcer::Announcer(QWidget* parent) : QObject(parent) {
@@ -63,9 +67,20 @@ void Announcer::announce(QWidget* target, const QString& note, bool withName) {
   }
   if (note.isEmpty()) return;
   pendingNote_ = note;
-  if (withName) pendingNote_ += QAccessible::queryAccessibleInterface(target)->text(QAccessible::Name);
+  if (withName) pendingNote_ += nameOf(target);
   showNote_->start(kNoteDelayMilliseconds);
 }
+
+void Announcer::retell(QWidget* target) {
+  if (!target->hasFocus()) return;
+  pendingNote_ = nameOf(target);
+  raiseSystemNote(noteObject_, pendingNote_);
+  showNote_->stop();
+  noteObject_->hide();
+  showNote_->start(kNoteDelayMilliseconds);
+}
+
+Announcer* Announcer::of(QWidget* widget) { return widget->window()->findChild<Announcer*>(); }
 
 // Hidden and shown again, so that the same note twice is told twice.
 void Announcer::showNote() {

@@ -3,12 +3,16 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include "desktop/announcer.h"
 #include "desktop/blockButton.h"
 
 namespace polkano {
 
-BlockFocusReports::BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent)
-    : QObject(parent), sink_(std::move(sink)), restMilliseconds_(restMilliseconds) {
+BlockFocusReports::BlockFocusReports(Sink sink, Retell retell, int restMilliseconds, QObject* parent)
+    : QObject(parent),
+      sink_(std::move(sink)),
+      retell_(std::move(retell)),
+      restMilliseconds_(restMilliseconds) {
   rest_.setSingleShot(true);
   connect(&rest_, &QTimer::timeout, this, &BlockFocusReports::reportHeld);
 }
@@ -20,7 +24,7 @@ void BlockFocusReports::handle(QAccessibleEvent* event) {
     if (quiet) {
       rest_.stop();
       held_ = nullptr;
-      sink_(event);
+      tell(event);
       return;
     }
     held_ = static_cast<QWidget*>(event->object());
@@ -29,6 +33,11 @@ void BlockFocusReports::handle(QAccessibleEvent* event) {
   }
   reportHeld();
   if (event->type() == QAccessible::Focus) sinceStep_.invalidate();
+  tell(event);
+}
+
+void BlockFocusReports::tell(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Focus) told_ = event->object();
   sink_(event);
 }
 
@@ -39,8 +48,12 @@ void BlockFocusReports::reportHeld() {
   // A block the focus has left since is passed over: the event that sends
   // the report held back tells where the focus went, or the window lost it.
   if (!block || !block->hasFocus()) return;
+  if (block == told_) {  // the tools never heard that the focus left it
+    retell_(block);
+    return;
+  }
   QAccessibleEvent focus(block, QAccessible::Focus);
-  sink_(&focus);
+  tell(&focus);
 }
 
 namespace {
@@ -71,7 +84,10 @@ void handleUpdate(QAccessibleEvent* event) {
 
 void reportBlockFocusAtRest() {
   if (reports) return;
-  reports = new BlockFocusReports(handOn, BlockFocusReports::kRestMilliseconds, qApp);
+  auto retell = [](QWidget* block) {
+    if (Announcer* announcer = Announcer::of(block)) announcer->retell(block);
+  };
+  reports = new BlockFocusReports(handOn, retell, BlockFocusReports::kRestMilliseconds, qApp);
   static bool installed = false;
   if (!installed) handlerBefore = QAccessible::installUpdateHandler(handleUpdate);
   installed = true;

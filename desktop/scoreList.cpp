@@ -141,8 +141,13 @@ void ScoreList::buildControls() {
   connect(clearButton_, &QPushButton::clicked, this, whenFree(&ScoreList::clear));
   connect(nameBox_, &QLineEdit::returnPressed, this, whenFree(&ScoreList::back));
   connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& name) {
-    if (entrySlot_)
-      nameLabels_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
+    if (!entrySlot_) return;
+    const int rank = *entrySlot_ % kRanksPerCategory;
+    nameLabels_[static_cast<size_t>(rank)]->setText(name);
+    // "ここです！" no longer stands there: the reading says the name typed.
+    topFive_[static_cast<size_t>(rank)].name = name.toStdString();
+    nameRow(rank);
+    describeForScreenReader();
   });
 }
 
@@ -156,7 +161,7 @@ void ScoreList::load() {
   formLabel_->setText(toQString(formLabel(values_.exprForm)));
   showTopFive(records);
   showOwnBest();
-  describeForScreenReader(records);
+  describeForScreenReader();
   if (asksName())
     nameBox_->setFocus(Qt::OtherFocusReason);
   else
@@ -167,16 +172,11 @@ void ScoreList::load() {
 // the control that has the focus on opening reads the whole list, a row at
 // a time, from the same data the labels show; the name box is named by its
 // prompt, so that the rank comes first.
-void ScoreList::describeForScreenReader(const RecordSlots& records) {
-  std::vector<words::ListRow> topFive;
-  for (int i = 0; i < kRanksPerCategory; ++i) {
-    const RecordSlot shown = shownSlot(records, i);
-    topFive.push_back({words::utf8(shown.name), shown.time});
-  }
+void ScoreList::describeForScreenReader() {
   std::vector<int16_t> own;
   for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
   const std::string list =
-      words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
+      words::listReading(values_.level, values_.exprForm, topFive_, own, thisTime(), kFreeTime);
   promptLabel_->setBuddy(nameBox_);
   nameBox_->setAccessibleName(promptLabel_->text());
   nameBox_->setAccessibleDescription(toQString(words::nameBoxWords(list)));
@@ -238,6 +238,7 @@ void ScoreList::tellWhichFile() {
 
 void ScoreList::enterNewTime(RecordSlots& records) {
   thisTimeLabel_->setText(timeLabel(thisTime()));
+  thisTimeLabel_->setAccessibleName(toQString(words::listTimeWords(thisTime(), 0)));
   // Without a file no name can be kept, but this run's own best still counts.
   if (win_)
     entrySlot_ = insertNewTime(*win_, values_.ownBest, recordFile_->isOpen() ? &records : nullptr);
@@ -265,14 +266,25 @@ int16_t ScoreList::ownBestShown(int rank) const {
                     : kFreeTime;
 }
 
+// A screen reader's review of the window reads the labels by their names:
+// each as the list's reading says it, a free place's "1:00:00" as none.
 void ScoreList::showTopFive(const RecordSlots& records) {
+  topFive_.clear();
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown = shownSlot(records, i);
     rankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
+    topFive_.push_back({words::utf8(shown.name), shown.time});
+    nameRow(i);
   }
+}
+
+void ScoreList::nameRow(int rank) {
+  const auto n = static_cast<size_t>(rank);
+  rankLabels_[n]->setAccessibleName(toQString(words::rankWords(rank + 1)));
+  timeLabels_[n]->setAccessibleName(toQString(words::rowTimeWords(topFive_[n], kFreeTime)));
 }
 
 void ScoreList::showOwnBest() {
@@ -281,6 +293,8 @@ void ScoreList::showOwnBest() {
     // The first rank keeps its design text, a full-width "１".
     if (i > 0) ownRankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
+    ownRankLabels_[n]->setAccessibleName(toQString(words::rankWords(i + 1)));
+    ownTimeLabels_[n]->setAccessibleName(toQString(words::listTimeWords(ownBestShown(i), kFreeTime)));
   }
 }
 
@@ -312,6 +326,7 @@ void ScoreList::back() {
   }
   if (!alive) return;  // gone with the main window while its message was open
   recordFile_->close();
+  closedByButton_ = true;
   close();
 }
 
@@ -336,6 +351,7 @@ void ScoreList::clear() {
     if (!alive) return;
   }
   recordFile_->close();
+  closedByButton_ = true;
   close();
 }
 
@@ -345,8 +361,12 @@ void ScoreList::warn(const std::string& text) {
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {
-  // Whatever closes the window closes the file; the close box writes nothing.
+  // Whatever closes the window closes the file; the close box writes
+  // nothing, and a player by ear hears that the time asked for is lost.
+  const bool lost = asksName() && !closedByButton_;
+  closedByButton_ = true;  // told once
   recordFile_->close();
+  if (lost) emit closedWithNote(toQString(words::notKeptNote()));
   event->accept();
 }
 

@@ -32,6 +32,10 @@ std::string refusalNote(int waitingPick) {
   return placeWordsOfBlock(waitingPick) + " とは消せません。選択を取り消しました。";
 }
 
+std::string notDealtNote() {
+  return "まだゲームを配っていません。スタートボタンか Ctrl+N で配ります。";
+}
+
 std::string removalWords(const MoveRecord& removal, int blocksLeft) {
   return twoPlaces(removal.first.index, removal.second.index) + " を消しました。" +
          leftWords(blocksLeft);
