@@ -108,6 +108,22 @@ remove() {
 
 place_re() { echo "$1列目 $2段目"; }
 
+# win: removes pair by pair, each removal telling which two went and how
+# many are left, and presses Space on the last pair's second block, whose
+# removal opens the win's box ("おめでとう").
+win() {
+  while [ "$(board count)" -gt 2 ]; do
+    read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
+    remove "$c1" "$r1" "$c2" "$r2"
+  done
+  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
+  goto "$c1" "$r1"
+  on space
+  goto "$c2" "$r2"
+  press_next space
+  expect "おめでとう" 10
+}
+
 
 # dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
 # tells the removal; once the box is closed, the block that has the focus
@@ -143,7 +159,13 @@ expect "サーチ：消せるブロックを表示します。"
 press Tab
 expect "時計 0秒 プッシュボタン"
 expect "成績一覧を開きます。"
-press shift+Tab shift+Tab
+# Before the first deal the blocks show their numbers; Space on one says
+# how to deal.
+press Tab
+expect_re "^ ?0 プッシュボタン"
+press space
+expect "通知 まだゲームを配っていません。スタートボタンか Ctrl+N で配ります。"
+press shift+Tab shift+Tab shift+Tab
 expect "スタート：初級 プッシュボタン"
 
 # A deal from the start button: the button says it dealt, which level and
@@ -207,6 +229,17 @@ on space
 read -r c1 r1 c2 r2 < <(board plan safe) || sr_fail "no removal leaves a pair"
 remove "$c1" "$r1" "$c2" "$r2"
 
+# Arrows quicker than the rest that come back to the block the reader was
+# told of last, as two arrows right after a removal do: the reader takes it
+# for the focus all along and would say nothing, so it is told again.
+read -r there back column row < <(board back) || sr_fail "no step from the focus and back"
+sr_settle
+sr_last_key="$there $back $there (80 ms apart)"
+echo "> $sr_last_key" >>"$transcript"
+xdotool key --clearmodifiers --delay 80 "$there" "$back" "$there"
+expect_re "^通知 $(place_re "$column" "$row") "
+heard | grep -v "$note_read" | board hear "$there" || sr_fail "the step there and back was misheard"
+
 # The hint's two places; undo; then no hint is known, and nothing is left
 # to undo or to restart.
 on ctrl+f
@@ -248,21 +281,10 @@ expect_re "$note_read"
 understood ctrl+n
 
 # This deal is played to the end without the hint: read, then removed pair
-# by pair, each removal telling which two went and how many are left.
-read_board
-while [ "$(board count)" -gt 2 ]; do
-  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
-  remove "$c1" "$r1" "$c2" "$r2"
-done
-
-# The last pair: the win's box tells the removal and the time, without
+# by pair. The win's box tells the last removal and the time, without
 # changing its text "おめでとう".
-read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
-goto "$c1" "$r1"
-on space
-goto "$c2" "$r2"
-press_next space
-expect "おめでとう" 10
+read_board
+win
 expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました。残り 0 個。時間は [0-9]+(分[0-9]+)?秒 です。$"
 told=$(heard | sed -nE 's/^(.* を消しました。残り 0 個。)時間は .*/\1/p' | tail -n 1)
 time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。$/\1/p' | tail -n 1)
@@ -323,8 +345,10 @@ press Tab
 expect "戻る プッシュボタン"
 press Return
 expect "スタート：初級 プッシュボタン"
+# Opened again, the help reads from its start, not from 戻る where it was left.
 press F1
 expect "ポルカノ　因数分解" 10
+expect "　展開前の式と展開後の式"
 press Escape
 expect "スタート：初級 プッシュボタン"
 
@@ -389,6 +413,20 @@ storms() {
 storms arrows
 storms any
 [ ${#wrong[@]} -eq 0 ] || { show_transcript >&2; sr_fail "${wrong[*]}"; }
+
+# This deal is won too; the list's close box (Alt+F4) after a typed name
+# keeps nothing, and the player hears so.
+read_board
+win
+press Return
+expect_re "^ [12]番です。名前を入力して下さい。" 10
+type_text け
+expect "け"
+press alt+F4
+expect "スタート：初級 プッシュボタン" 10
+expect_re "を消しました。残り 0 個。名前と時間を記録せずに閉じました。"
+! grep -qaF "$(printf 'け' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
+  sr_fail "the list closed by its close box saved the name"
 
 # ---- no screen reader: a plain accessibility client ---------------------------------
 # Orca quits and the desktop's screen reader switch goes off; a client that
