@@ -162,6 +162,7 @@ void ScoreList::load() {
   showTopFive(records);
   showOwnBest();
   describeForScreenReader();
+  timeToKeep_ = asksName();
   if (asksName())
     nameBox_->setFocus(Qt::OtherFocusReason);
   else
@@ -303,6 +304,7 @@ void ScoreList::back() {
   // the player hears of every save that did not write it.
   const QPointer<ScoreList> alive(this);
   if (asksName()) {
+    timeToKeep_ = false;  // saved, or the player is told why not
     const std::u32string name = nameBox_->text().toStdU32String();
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
@@ -326,7 +328,6 @@ void ScoreList::back() {
   }
   if (!alive) return;  // gone with the main window while its message was open
   recordFile_->close();
-  closedByButton_ = true;
   close();
 }
 
@@ -338,6 +339,7 @@ void ScoreList::clear() {
                                      QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
+    timeToKeep_ = false;  // gone with the rest, as the player hears
     // Not opened at the practice level: opened now, and told as at any opening.
     if (!recordFile_->isOpen()) {
       recordFile_->loadRecords();
@@ -351,7 +353,6 @@ void ScoreList::clear() {
     if (!alive) return;
   }
   recordFile_->close();
-  closedByButton_ = true;
   close();
 }
 
@@ -361,12 +362,12 @@ void ScoreList::warn(const std::string& text) {
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {
-  // Whatever closes the window closes the file; the close box writes
-  // nothing, and a player by ear hears that the time asked for is lost.
-  const bool lost = asksName() && !closedByButton_;
-  closedByButton_ = true;  // told once
+  // Whatever closes the window closes the file; the close box (or 初期化
+  // declined) writes nothing, and a player by ear hears that the time asked
+  // for is lost.
   recordFile_->close();
-  if (lost) emit closedWithNote(toQString(words::notKeptNote()));
+  if (timeToKeep_) emit closedWithNote(toQString(words::notKeptNote()));
+  timeToKeep_ = false;
   event->accept();
 }
 

@@ -71,7 +71,7 @@ class ScoreList final : public QWidget {
   int category_ = 0;
   std::optional<int> entrySlot_;
   std::vector<words::ListRow> topFive_;  // as the rows show it now, the name typed included
-  bool closedByButton_ = false;  // by 戻る or 初期化, which tell what they did
+  bool timeToKeep_ = false;  // a name is asked, and no button has told what became of the time
 
   // The controls, with their object names.
   QLabel* levelLabel_ = nullptr;                         // kyub

@@ -375,6 +375,8 @@ class ScoreListTest : public QObject {
       QCOMPARE(asked[0].icon, QMessageBox::Question);
     }
     QCOMPARE(w.recordBytes(), saved);
+    QVERIFY(w.mainWindow.focusWidget()->accessibleDescription().contains(
+        QStringLiteral("名前と時間を記録せずに閉じました。")));
 
     // Confirmed: every record is a blank name with time 0; own bests stay.
     ScoreList* list = w.openList();
