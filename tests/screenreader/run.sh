@@ -385,7 +385,9 @@ storms() {
     count=$(spoken_count)
     xdotool key --clearmodifiers --delay 10 "${keys[@]}"
     sent=$EPOCHREALTIME
-    final="^$(place_re "$column" "$row") .*\.$"
+    # The block as the focus tells it, or retold as a notification when the
+    # storm came back to the block the reader was told of last.
+    final="^($(place_re "$column" "$row") .*\.|通知 $(place_re "$column" "$row") [^。]*)$"
     spoken_at="" quiet_since=$EPOCHREALTIME
     # Until Orca has said the final block and been quiet for a second since
     # (20 s at most): when it began that block the last time.
@@ -394,7 +396,7 @@ storms() {
       now=$(spoken_count)
       [ "$now" = "$count" ] && continue
       count=$now quiet_since=$EPOCHREALTIME
-      last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
+      last=$(heard | grep -E "^(通知 )?[0-9]列目 " | tail -n 1)
       if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
     done
     if [ -z "$spoken_at" ]; then
@@ -427,6 +429,13 @@ expect "スタート：初級 プッシュボタン" 10
 expect_re "を消しました。残り 0 個。名前と時間を記録せずに閉じました。"
 ! grep -qaF "$(printf 'け' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
   sr_fail "the list closed by its close box saved the name"
+# A fresh deal for what follows.
+press ctrl+n
+expect "新しいゲームを配りました。" 10
+board deal 28
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
 
 # ---- no screen reader: a plain accessibility client ---------------------------------
 # Orca quits and the desktop's screen reader switch goes off; a client that
