@@ -159,6 +159,9 @@ void ScoreList::load() {
   showPrompt();
   levelLabel_->setText(toQString(levelName(values_.level)));
   formLabel_->setText(toQString(formLabel(values_.exprForm)));
+  // Read in words, as the reading and the menus say it, never "~" by its name.
+  formLabel_->setAccessibleName(
+      toQString(words::spokenExpression(words::utf8(formLabel(values_.exprForm)))));
   showTopFive(records);
   showOwnBest();
   describeForScreenReader();

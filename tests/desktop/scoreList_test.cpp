@@ -546,6 +546,7 @@ class ScoreListTest : public QObject {
         {"jikan_3", "1:00:00", "なし"},   {"jyun1_0", "１", "1位"},
         {"jikan1_1", "0:59:59", "59分59秒"}, {"jikan1_2", "1:00:00", "なし"},
         {"jikan9", "0:00:00", "なし"},
+        {"enz0", "M(x+y)", "M かっこ x プラス y かっことじ"},
     };
     for (const auto& l : labels) {
       const QString name = QString::fromLatin1(l.label);

@@ -326,6 +326,22 @@ expect "戻る プッシュボタン"
 expect "初級 $form_words の成績一覧：1位 はなこ $time 2位 なし"
 expect "あなたの記録：1位 $time 2位 なし 3位 なし。"
 ! heard | grep -q "今回の記録" || sr_fail "the list opened to look spoke of this game"
+# Orca's flat review, line by line up from 戻る, reads each row as the list's
+# reading does: a free place as なし, never its caption "1:00:00". (What it
+# says is taken from what the speech server was given.)
+reviewed=$(wc -l <"$tmp/spoken.txt")
+press KP_Up  # the current line (keypad 8)
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  press KP_Home  # the line above (keypad 7)
+  sleep 0.3
+done
+sr_settle
+review=$(tail -n +"$((reviewed + 1))" "$tmp/spoken.txt")
+printf '%s\n' "$review" | sed 's/^/    (flat review) /' >>"$transcript"
+grep -qx "1位 はなこ $time *" <<<"$review" || sr_fail "flat review did not read the first row in words"
+grep -qx "2位 なし *" <<<"$review" || sr_fail "flat review did not read a free place as なし"
+! grep -q "1:00:00" <<<"$review" || sr_fail "flat review read a free place's caption"
+! grep -q "チルダ" <<<"$review" || sr_fail "flat review read the form's \"~\" by its name"
 press Escape
 expect "スタート：初級 プッシュボタン"
 
