@@ -73,9 +73,14 @@ void Announcer::announce(QWidget* target, const QString& note, bool withName) {
 
 void Announcer::retell(QWidget* target) {
   if (!target->hasFocus()) return;
-  pendingNote_ = nameOf(target);
-  raiseSystemNote(noteObject_, pendingNote_);
-  showNote_->stop();
+  const QString name = nameOf(target);
+  raiseSystemNote(noteObject_, name);
+  // A note still to show on it (an edge) goes first.
+  if (showNote_->isActive()) {
+    if (!pendingNote_.endsWith(name)) pendingNote_ += name;
+    return;
+  }
+  pendingNote_ = name;
   noteObject_->hide();
   showNote_->start(kNoteDelayMilliseconds);
 }

@@ -14,7 +14,7 @@ BlockFocusReports::BlockFocusReports(Sink sink, Retell retell, int restMilliseco
       retell_(std::move(retell)),
       restMilliseconds_(restMilliseconds) {
   rest_.setSingleShot(true);
-  connect(&rest_, &QTimer::timeout, this, &BlockFocusReports::reportHeld);
+  connect(&rest_, &QTimer::timeout, this, [this] { reportHeld(true); });
 }
 
 void BlockFocusReports::handle(QAccessibleEvent* event) {
@@ -31,7 +31,7 @@ void BlockFocusReports::handle(QAccessibleEvent* event) {
     rest_.start(restMilliseconds_);
     return;
   }
-  reportHeld();
+  reportHeld(false);
   if (event->type() == QAccessible::Focus) sinceStep_.invalidate();
   tell(event);
 }
@@ -41,17 +41,21 @@ void BlockFocusReports::tell(QAccessibleEvent* event) {
   sink_(event);
 }
 
-void BlockFocusReports::reportHeld() {
-  rest_.stop();
+void BlockFocusReports::reportHeld(bool atRest) {
   QWidget* block = held_;
+  // The tools never heard that the focus left the block they were told of
+  // last: no event needs it first, and at rest it is retold.
+  const bool back = block && block == told_ && block->hasFocus();
+  if (back && !atRest) return;
+  rest_.stop();
   held_ = nullptr;
-  // A block the focus has left since is passed over: the event that sends
-  // the report held back tells where the focus went, or the window lost it.
-  if (!block || !block->hasFocus()) return;
-  if (block == told_) {  // the tools never heard that the focus left it
+  if (back) {
     retell_(block);
     return;
   }
+  // A block the focus has left since is passed over: the event that sends
+  // the report held back tells where the focus went, or the window lost it.
+  if (!block || !block->hasFocus()) return;
   QAccessibleEvent focus(block, QAccessible::Focus);
   tell(&focus);
 }

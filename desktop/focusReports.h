@@ -44,7 +44,8 @@ class BlockFocusReports final : public QObject {
   static constexpr int kRestMilliseconds = 150;
 
  private:
-  void reportHeld();
+  // Sends the report held back: at rest, or before another event.
+  void reportHeld(bool atRest);
 
   void tell(QAccessibleEvent* event);
 

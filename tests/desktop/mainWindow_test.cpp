@@ -911,16 +911,26 @@ class MainWindowTest : public QObject {
 
     // There and back faster than a rest: the tools never heard the focus
     // leave the block they were told of last, and would not speak its
-    // return, so it is retold instead.
+    // return, so it is retold at rest instead, also when another event
+    // comes first.
     key(Qt::Key_Down);
     QCOMPARE(focusAt(7), w.suu(15));
     key(Qt::Key_Up);
     key(Qt::Key_Down);
+    QAccessibleEvent later(w.suu(15), QAccessible::DescriptionChanged);
+    reports.handle(&later);
+    QCOMPARE(told.size(), size_t{9});
+    QCOMPARE(told[8].type, QAccessible::DescriptionChanged);
+    QVERIFY(retold.empty());
     QTRY_COMPARE_WITH_TIMEOUT(retold, std::vector<QWidget*>{w.suu(15)}, 2 * rest);
-    QCOMPARE(told.size(), size_t{8});
+    QCOMPARE(told.size(), size_t{9});
     // The window's retelling: the block's name through the notification.
     Announcer::of(w.suu(15))->retell(w.suu(15));
     QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 2列目 1段目 E 1"));
+    // After a note still to show (an edge), which goes first.
+    key(Qt::Key_Down);
+    Announcer::of(w.suu(15))->retell(w.suu(15));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 下の端です。2列目 1段目 E 1"));
   }
 
   void screenshot() {
