@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "desktop/screenReader.h"
+#include "desktop/toQString.h"
 
 namespace polkano {
 
@@ -67,7 +68,7 @@ void Announcer::announce(QWidget* target, const QString& note, bool withName) {
   }
   if (note.isEmpty()) return;
   pendingNote_ = note;
-  if (withName) pendingNote_ += nameOf(target);
+  if (withName) pendingNote_ += QLatin1Char(' ') + nameOf(target);
   showNote_->start(kNoteDelayMilliseconds);
 }
 
@@ -77,7 +78,7 @@ void Announcer::retell(QWidget* target) {
   raiseSystemNote(noteObject_, name);
   // A note still to show on it (an edge) goes first.
   if (showNote_->isActive()) {
-    if (!pendingNote_.endsWith(name)) pendingNote_ += name;
+    if (!pendingNote_.endsWith(name)) pendingNote_ += QLatin1Char(' ') + name;
     return;
   }
   pendingNote_ = name;
@@ -89,7 +90,7 @@ Announcer* Announcer::of(QWidget* widget) { return widget->window()->findChild<A
 
 // Hidden and shown again, so that the same note twice is told twice.
 void Announcer::showNote() {
-  noteObject_->setAccessibleName(pendingNote_);
+  noteObject_->setAccessibleName(utterance(pendingNote_));
   noteObject_->show();
 }
 
@@ -102,7 +103,9 @@ void Announcer::placeNote(QWidget* target, const QString& note) {
   takeBackNote();
   if (!note.isEmpty()) {
     descriptionBefore_ = target->accessibleDescription();
-    notedDescription_ = note + descriptionBefore_;  // a note ends in a full stop
+    // The description before ends what is said already.
+    notedDescription_ =
+        descriptionBefore_.isEmpty() ? utterance(note) : note + QLatin1Char(' ') + descriptionBefore_;
     noted_ = target;
     target->setAccessibleDescription(notedDescription_);
     target->installEventFilter(this);

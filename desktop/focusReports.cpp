@@ -18,31 +18,31 @@ BlockFocusReports::BlockFocusReports(Sink sink, Retell retell, int restMilliseco
 }
 
 void BlockFocusReports::handle(QAccessibleEvent* event) {
-  if (event->type() == QAccessible::Focus && qobject_cast<BlockButton*>(event->object())) {
+  if (auto* block = qobject_cast<BlockButton*>(event->object()); block && event->type() == QAccessible::Focus) {
     const bool quiet = !sinceStep_.isValid() || sinceStep_.elapsed() >= restMilliseconds_;
     sinceStep_.start();
+    if (held_ && held_ != block) passedOver_ = true;
     if (quiet) {
       rest_.stop();
       held_ = nullptr;
-      tell(event);
+      tell(block, event);
       return;
     }
-    held_ = static_cast<QWidget*>(event->object());
+    held_ = block;
     rest_.start(restMilliseconds_);
     return;
   }
   reportHeld(false);
-  if (event->type() == QAccessible::Focus) sinceStep_.invalidate();
-  tell(event);
-}
-
-void BlockFocusReports::tell(QAccessibleEvent* event) {
-  if (event->type() == QAccessible::Focus) told_ = event->object();
+  if (event->type() == QAccessible::Focus) {
+    sinceStep_.invalidate();
+    passedOver_ = false;
+    told_ = event->object();
+  }
   sink_(event);
 }
 
 void BlockFocusReports::reportHeld(bool atRest) {
-  QWidget* block = held_;
+  BlockButton* block = held_;
   // The tools never heard that the focus left the block they were told of
   // last: no event needs it first, and at rest it is retold.
   const bool back = block && block == told_ && block->hasFocus();
@@ -50,6 +50,8 @@ void BlockFocusReports::reportHeld(bool atRest) {
   rest_.stop();
   held_ = nullptr;
   if (back) {
+    block->sayWholePlace();
+    passedOver_ = false;
     retell_(block);
     return;
   }
@@ -57,7 +59,16 @@ void BlockFocusReports::reportHeld(bool atRest) {
   // the report held back tells where the focus went, or the window lost it.
   if (!block || !block->hasFocus()) return;
   QAccessibleEvent focus(block, QAccessible::Focus);
-  tell(&focus);
+  tell(block, &focus);
+}
+
+// A step tells only the part of the place that changed since the block it
+// came from; after blocks passed over untold, the reader needs the whole place.
+void BlockFocusReports::tell(BlockButton* block, QAccessibleEvent* focus) {
+  if (passedOver_) block->sayWholePlace();
+  passedOver_ = false;
+  told_ = block;
+  sink_(focus);
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "desktop/blockButton.h"
+
 class QAccessibleEvent;
 class QWidget;
 
@@ -23,11 +25,14 @@ namespace polkano {
 // it rests on is reported a rest after the last step. Any other
 // event first sends the report held back, so that the tools get everything
 // in the order it happened; a focus that comes back to the board from
-// elsewhere (a note's step away) is reported at once.
+// elsewhere (a note's step away) is reported at once. A step's block names
+// only the row or column that changed, unless a block held back before it
+// was passed over: then its whole place.
 //
 // A focus that rests on the very block reported last (two quick arrows
-// there and back) is retold instead: a reader ignores a focus event on the
-// object it takes for the focus already, and the keys cut its speech short.
+// there and back) is retold instead, with its whole place: a reader ignores
+// a focus event on the object it takes for the focus already, and the keys
+// cut its speech short.
 class BlockFocusReports final : public QObject {
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
@@ -46,15 +51,15 @@ class BlockFocusReports final : public QObject {
  private:
   // Sends the report held back: at rest, or before another event.
   void reportHeld(bool atRest);
-
-  void tell(QAccessibleEvent* event);
+  void tell(BlockButton* block, QAccessibleEvent* focus);
 
   Sink sink_;
   Retell retell_;
   int restMilliseconds_;
   QTimer rest_;
   QElapsedTimer sinceStep_;  // since a block last took the focus
-  QPointer<QWidget> held_;
+  QPointer<BlockButton> held_;
+  bool passedOver_ = false;  // a block held back was replaced by the next, never told
   QPointer<QObject> told_;  // where the last focus the tools were told of went
 };
 

@@ -38,6 +38,8 @@ std::string listPrompt(int rank) {
   return std::string(1, ' ').append(std::to_string(rank)).append("番です。名前を入力して下さい。");
 }
 
+std::string nameBoxName(int rank) { return std::to_string(rank) + "番です 名前を入力して下さい"; }
+
 std::string rankWords(int rank) { return std::to_string(rank) + "位"; }
 
 std::string listTimeWords(int16_t time, int16_t freeTime) {
@@ -61,22 +63,24 @@ std::string listReading(int level, int exprForm, const std::vector<ListRow>& top
   for (size_t i = 0; i < ownBest.size(); ++i)
     own.push_back(rankWords(static_cast<int>(i) + 1) + " " + listTimeWords(ownBest[i], freeTime));
   // Opened to look, there is no game of this time to speak of.
-  const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) + "。" : "";
-  return thisGame + utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))) +
-         " の成績一覧：" + join(rows, " ") + "。あなたの記録：" + join(own, " ") + "。";
+  const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) : "";
+  return sentences({thisGame,
+                    utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))) +
+                        " の成績一覧 " + join(rows, " "),
+                    "あなたの記録 " + join(own, " ")});
 }
 
 // The file keeps 10 bytes of a name in code page 932.
 std::string nameBoxWords(std::string_view reading) {
-  return "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。" +
-         std::string(reading);
+  return sentences({"名前は 全角なら5文字 半角なら10文字まで残ります 残せない文字は はてなマーク になります",
+                    std::string(reading)});
 }
 
 std::string backButtonWords(bool asksName, std::string_view reading) {
-  return asksName ? "名前を残して閉じます。" : std::string(reading);
+  return asksName ? "名前を残して閉じます" : std::string(reading);
 }
 
-std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
+std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します"; }
 
 std::string linkNotFollowedWarning(std::string_view fileName, std::string_view shownIn) {
   return besideTheProgram(fileName) + "は、たどってよいリンクではないため使いません。" +
@@ -133,20 +137,20 @@ Message clearQuestion() { return {"成績一覧の名前と時間を消去しま
 
 std::string savedNote(std::string_view keptName) {
   while (!keptName.empty() && keptName.back() == ' ') keptName.remove_suffix(1);  // the field's padding
-  if (keptName.empty()) return "名前なしで記録しました。";
-  return "「" + std::string(keptName) + "」で記録しました。";
+  if (keptName.empty()) return "名前なしで記録しました";
+  return "名前 " + std::string(keptName) + " で記録しました";
 }
 
 std::string clearedNote() {
-  return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
+  return "成績一覧を消去しました すべてのレベルと式の形の記録が消えました";
 }
 
-std::string notKeptNote() { return "名前と時間を記録せずに閉じました。"; }
+std::string notKeptNote() { return "名前と時間を記録せずに閉じました"; }
 
 std::string exportCaption() { return "書き出す"; }
 std::string importCaption() { return "読み込む"; }
-std::string exportedNote() { return "成績ファイル 70518.rnk を書き出しました。"; }
-std::string importedNote() { return "成績ファイルを読み込みました。"; }
+std::string exportedNote() { return "成績ファイル 70518 ドット rnk を書き出しました"; }
+std::string importedNote() { return "成績ファイルを読み込みました"; }
 
 std::string notARecordFileWarning() {
   return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";

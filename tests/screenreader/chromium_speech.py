@@ -40,9 +40,9 @@ for line in sys.stdin.read().splitlines():
         state_since_pick = state_since_pick or line == "pressed"
     elif not ECHO.match(line):
         notes.append(line)
-        if "を消しました。" in line:
+        if "を消しました " in line:
             block_since_removal = False
-        if line == "選択しました。":
+        if line == "選択しました":
             state_since_pick = False
 if not (block_since_removal and state_since_pick):
     sys.exit(3)

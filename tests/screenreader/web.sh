@@ -125,7 +125,7 @@ if ! heard | grep -qF "スタート：初級 プッシュボタン"; then
   press Tab
 fi
 expect "スタート：初級 プッシュボタン" 10
-expect "新しいゲームを配ります。"
+expect "新しいゲームを配ります"
 
 # A deal, read block by block; a deal that no line of removals clears is
 # dealt again.
@@ -135,7 +135,7 @@ for attempt in 1 2 3; do
   else
     press alt+n
   fi
-  expect "新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。" 10
+  expect "新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個" 10
   board deal 28
   rm -f "$tmp/last-block"
   [ "$attempt" = 1 ] && press Tab Tab Tab || press Tab Tab Tab Tab
@@ -178,6 +178,6 @@ press Return
 expect " 1番です。名前を入力して下さい。" 10
 type_text はなこ
 press Return
-expect "「はなこ」で記録しました。" 10
+expect "名前 はなこ で記録しました" 10
 
 sr_pass
