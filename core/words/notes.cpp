@@ -35,6 +35,10 @@ std::string dropNote() { return "取り消し"; }
 
 std::string refusalNote(int /*waitingPick*/) { return sentences({"消せません", dropNote()}); }
 
+std::string notDealtNote() {
+  return sentences({"まだゲームを配っていません", "スタートボタンか Ctrl N で配ります"});
+}
+
 // The two places are known already: the first was heard when picked, the
 // second is the block just pressed.
 std::string removalWords(const MoveRecord& /*removal*/, int blocksLeft) {

@@ -189,6 +189,7 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
       {words::pickNote(), "選択"},
       {words::dropNote(), "取り消し"},
       {words::refusalNote(16), "消せません 取り消し"},
+      {words::notDealtNote(), "まだゲームを配っていません スタートボタンか Ctrl N で配ります"},
       {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0), "消しました 残り 10 個"},
       {words::removalNote(removal, 10, "", AfterRemoval::DeadEnd, 65),
        "消せる組はもうありません 時計は 1分5秒 で止まりました"},
@@ -288,6 +289,19 @@ TEST(ListWords, TheListReadARowAtATime) {
   EXPECT_EQ(words::nameBoxName(3), "3番です 名前を入力して下さい");
   EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました");
   EXPECT_EQ(words::savedNote(" a b?    "), "名前  a b? で記録しました");
+  EXPECT_EQ(words::notKeptNote(), "名前と時間を記録せずに閉じました");
+}
+
+// The labels of the list are named as the reading says their rows: a free
+// place's "1:00:00" is no time, a named one is.
+TEST(ListWords, RanksAndTimesAsTheLabelsAreNamed) {
+  EXPECT_EQ(words::rankWords(2), "2位");
+  EXPECT_EQ(words::listTimeWords(3600, 3600), "なし");
+  EXPECT_EQ(words::listTimeWords(65, 3600), "1分5秒");
+  EXPECT_EQ(words::rowTimeWords({"", 3600}, 3600), "なし");
+  EXPECT_EQ(words::rowTimeWords({"   \u3000", 3600}, 3600), "なし");
+  EXPECT_EQ(words::rowTimeWords({"たろう    ", 3600}, 3600), "1時間0分0秒");
+  EXPECT_EQ(words::rowTimeWords({"", 70}, 3600), "1分10秒");
 }
 
 TEST(ListWords, WhichFileIsShownWhenTheFileBesideTheProgramIsNotUsed) {
