@@ -47,11 +47,14 @@ std::string removalWords(const MoveRecord& /*removal*/, int blocksLeft) {
 
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds) {
-  // The box that ends a game told the removal already.
-  std::vector<std::string> note = {then == AfterRemoval::GoesOn ? removalWords(removal, blocksLeft) : "",
-                                   std::string(listNote)};
+  // The box that ends a game told the removal already: after it the note
+  // tells what came next, or the removal again when nothing did (a win
+  // that opened no list), so that a removal never goes without a word.
+  std::vector<std::string> note = {std::string(listNote)};
   if (then == AfterRemoval::DeadEnd)
     note.insert(note.end(), {noPairWords(), "時計は " + spokenTime(clockSeconds) + " で止まりました"});
+  if (then == AfterRemoval::GoesOn || sentences(note).empty())
+    note.insert(note.begin(), removalWords(removal, blocksLeft));
   return sentences(note);
 }
 

@@ -29,7 +29,8 @@ std::string notDealtNote();
 std::string removalWords(const MoveRecord& removal, int blocksLeft);
 // A removal as the focus tells it; after an end, whose box told the removal,
 // only what the list opened by a win did (listNote, perhaps empty), or at a
-// dead end that no pair is left and where its clock stopped.
+// dead end that no pair is left and where its clock stopped; the removal
+// again after a win that opened no list.
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds);
 

@@ -195,6 +195,7 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
        "消せる組はもうありません 時計は 1分5秒 で止まりました"},
       {words::removalNote(removal, 0, words::savedNote("ab"), AfterRemoval::Won, 65),
        "名前 ab で記録しました"},
+      {words::removalNote(removal, 0, "", AfterRemoval::Won, 65), "消しました 残り 0 個"},  // no list
       {words::hintNote(HintOutcome::Shown, {0, 15}, true),
        "サーチ 1列目 1段目 と 2列目 1段目 サーチを使ったゲームは記録に残りません"},
       {words::hintNote(HintOutcome::Shown, {0, 15}, false), "サーチ 1列目 1段目 と 2列目 1段目"},
