@@ -45,9 +45,11 @@ SPOKEN_SIGNS = {"プラス": "+", "マイナス": "-", "かっこ": "(", "かっ
 EDGE_WORDS = {"Up": "上", "Down": "下", "Left": "左", "Right": "右"}
 STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
-# A block's name and role; a note may follow as the next text.
+# A block's name and role; a note may follow as the next text. A step along
+# a column names only the row of the place, one along a row only the column.
+PLACE_SAID = r"(?:(?P<column>\d)列目 (?P<row>\d+)段目|(?P<columnAlone>\d)列目|(?P<rowAlone>\d+)段目)"
 BLOCK_LINE = re.compile(
-    r"^(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
+    r"^" + PLACE_SAID + r" (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
     r"(?P<picked> 選択中)?(?P<hint> サーチ)? プッシュボタン\.$")
 PLACE = r"(\d)列目 (\d+)段目"
 NAME_AFTER_NOTE = re.compile(
@@ -220,6 +222,13 @@ def parse_place(column, row):
     return int(column) - 1, int(row) - 1
 
 
+def said_place(m):
+    """A block line's place; the part it leaves out is None."""
+    column = m["column"] or m["columnAlone"]
+    row = m["row"] or m["rowAlone"]
+    return (int(column) - 1 if column else None, int(row) - 1 if row else None)
+
+
 class NotYet(Exception):
     """The block was heard, the note that must follow it not yet."""
 
@@ -244,7 +253,7 @@ def last_block(lines, note_expected, board):
                 note = notes[-1]
             if note_expected and not note:
                 raise NotYet()
-            return parse_place(m["column"], m["row"]), m.groupdict(), note
+            return said_place(m), m.groupdict(), note
     if not notes:
         if board.s["focus"] is None:
             raise Misheard("no block was read out")
@@ -273,6 +282,12 @@ def hear(board, key, lines):
     # Only a step that lands on a block, and Tab, tell nothing beyond the block.
     quiet = key == "Tab" or (key in STEPS and before is not None and board.landing(key) is not None)
     place, m, note = last_block(lines, not quiet, board)
+    # A part of the place left out is the focus's, as it was before the key:
+    # a half told wrongly then lands elsewhere than the key leads.
+    if None in place:
+        if before is None:
+            raise Misheard(f"after {key}: a block named by half its place, with no focus before")
+        place = tuple(was if part is None else part for part, was in zip(place, before))
 
     def fail(why):
         raise Misheard(f"after {key}: {why}; heard {note!r} at {place_words(*place)}")

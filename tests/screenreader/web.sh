@@ -50,7 +50,7 @@ sr_start /usr/bin/chromium ポルカノ
 # ---- playing on the board, as run.sh does with the desktop's speech ---------------
 
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
-block_read='^[0-9]列目 [0-9]+段目 .+ トグルボタン (not )?pressed\.$'
+block_read='^([0-9]列目 )?([0-9]+段目 )?.+ トグルボタン (not )?pressed\.$'
 
 # on KEY: presses KEY on the board; what Orca says, put as the desktop's
 # speech, must fit the board. Everything but the key's echo has a Japanese

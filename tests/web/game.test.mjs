@@ -215,6 +215,43 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await context.close();
   });
 
+  test("a step tells only the row or column that changed, P the whole place, T the clock", async () => {
+    const { context, page, problems } = await openGame(browser, server.url, { seed, clock: true });
+    const shadow = await shadowCore(page, seed);
+    await page.click("#Command1");
+    await shadow.call("_web_deal", 0);
+    const whole = (await shadow.state()).blocks.map((b) => b.name);
+    const label = (index) => page.getAttribute(`#suu${index}`, "aria-label");
+    // The words after the place, which a step leaves as they are.
+    const rest = (name) => name.replace(/^\d列目 \d+段目 /, "");
+    await page.focus("#Command4");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "suu0");
+    assert.equal(await label(0), whole[0], "Tab brings the whole place");
+    // Up the first column to its second row, then right along that row.
+    for (const [key, index, said] of [["ArrowUp", 1, "2段目"], ["ArrowRight", 16, "2列目"], ["ArrowDown", 15, "1段目"]]) {
+      await page.keyboard.press(key);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), `suu${index}`, key);
+      assert.equal(await label(index), `${said} ${rest(whole[index])}`, `after ${key}`);
+    }
+    assert.equal(await label(16), whole[16], "the block left has its whole name again");
+    await page.clock.resume(); // the live region is written after a pause
+    const told = (note) => page.waitForFunction((n) => document.querySelector('[role="status"]').textContent === n, note);
+    await page.keyboard.press("p");
+    await told("2列目 1段目 です。");
+    await page.clock.pauseAt(75_000);
+    await page.clock.resume();
+    await page.keyboard.press("t");
+    await told("時計は 1分5秒 です。");
+    // Any other arrival hears the whole place: Tab away and back.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "suu15");
+    assert.equal(await label(15), whole[15], "back by Tab");
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("a practice game played to its end: the core's message box, modal, closed with Esc", async () => {
     const { context, page, problems } = await openGame(browser, server.url, { seed });
     const shadow = await shadowCore(page, seed);

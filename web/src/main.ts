@@ -63,6 +63,13 @@ class Page {
     // The desktop's focus order: start, form, clock, the board, quit.
     const [start, form, clock, quit] = commandButtons.map((name) => this.buttons.get(name)!);
     area.append(start, form, clock, board, quit);
+    // T tells the clock in words wherever the focus is in the window: its
+    // button reads the digits with colons.
+    area.addEventListener("keydown", (event) => {
+      if (!plainKey(event, "KeyT")) return;
+      event.preventDefault();
+      this.tell(this.core.timeNote());
+    });
     root.append(menuBar.element, area, this.notes);
 
     start.addEventListener("click", () => this.run(() => this.core.deal()));
@@ -85,6 +92,9 @@ class Page {
       block.addEventListener("click", (event) => this.pressBlock(index, event.detail === 0));
       block.addEventListener("keydown", (event) => this.boardKey(event, index));
       block.addEventListener("focus", () => this.takeBoardFocus(index));
+      // A step named the block with only the part of its place that
+      // changed; any other arrival hears the whole place.
+      block.addEventListener("blur", () => block.setAttribute("aria-label", this.state.blocks[index].name));
       board.append(block);
       this.blocks.push(block);
     });
@@ -151,6 +161,11 @@ class Page {
   }
 
   private boardKey(event: KeyboardEvent, index: number): void {
+    if (plainKey(event, "KeyP")) {
+      event.preventDefault();
+      this.tell(this.core.placeNote(index));
+      return;
+    }
     const steps: Record<string, [number, number]> = {
       ArrowUp: [0, 1], // rows count upward from the bottom
       ArrowDown: [0, -1],
@@ -161,8 +176,10 @@ class Page {
     if (!step) return;
     event.preventDefault();
     const next = this.core.moveFocus(index, step[0], step[1]);
-    if (next !== noBlock) this.blocks[next].focus();
-    else this.render(); // the note says the edge
+    if (next === noBlock) return this.render(); // the note says the edge
+    // Named before it takes the focus, so that the reader reads the new name.
+    this.blocks[next].setAttribute("aria-label", this.core.stepName(index, next));
+    this.blocks[next].focus();
   }
 
   private takeBoardFocus(index: number): void {
@@ -235,6 +252,11 @@ class Page {
       this.timer = undefined;
     }
   }
+}
+
+// A letter key pressed alone.
+function plainKey(event: KeyboardEvent, code: string): boolean {
+  return event.code === code && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
 }
 
 async function start(): Promise<void> {
