@@ -56,44 +56,19 @@ block_read='^([0-9]列目 )?([0-9]+段目 )?.+ トグルボタン (not )?pressed
 # speech, must fit the board. Everything but the key's echo has a Japanese
 # word, but the block's state.
 on() {
-  local asked=0
   press_next "$1"
   expect_re '[^ -~]|^(not )?pressed$'
-  local why status told deadline=$((SECONDS + 10))
-  while :; do
-    status=0
-    if told=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block"); then
-      why=$(board hear "$1" <<<"$told" 2>&1) || status=$?
-    else
-      status=3
-      # After a removal another block may rest under the focus, whose new
-      # name Orca does not read out in a page, and Orca may leave out a new
-      # pressed state: the player asks where the focus is (Orca's "where am I").
-      # Orca's answer sometimes never comes (its "where am I" raises on the
-      # removed block, gone from the page): then the player steps off the
-      # block and back, down and up (up and down on the bottom row).
-      if [ "$asked" -lt 3 ] && [ $SECONDS -ge $((deadline - 10 + 2 * asked)) ]; then
-        asked=$((asked + 1))
-        sleep 0.3
-        xdotool key KP_Enter
-      elif [ "$asked" = 3 ] && [ $SECONDS -ge $((deadline - 2)) ]; then
-        asked=4
-        if [ "${at_row:-1}" -gt 1 ]; then xdotool key --delay 400 Down Up; else xdotool key --delay 400 Up Down; fi
-      fi
-    fi
-    [ "$status" = 0 ] && return 0
-    [ "$status" = 3 ] && [ $SECONDS -lt $deadline ] && { sleep 0.05; continue; }
-    [ "$status" = 3 ] && why="after $1: the block was heard, but not what the key did"
-    sr_take_heard
-    show_transcript >&2
-    sr_fail "$why"
-  done
+  sr_understood "$1" 10 hear_page
+}
+hear_page() {
+  local told
+  told=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block") || return 3
+  board hear "$1" <<<"$told"
 }
 
 goto() {
   local key
   for key in $(board path "$1" "$2"); do on "$key"; done
-  at_row=$2
 }
 
 # Up the first column, down the next, and so on: every block heard once.
@@ -140,8 +115,7 @@ for attempt in 1 2 3; do
   rm -f "$tmp/last-block"
   [ "$attempt" = 1 ] && press Tab Tab Tab || press Tab Tab Tab Tab
   expect_re "$block_read"
-  on_tab=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block" | board hear Tab 2>&1) ||
-    sr_fail "after Tab: $on_tab"
+  sr_understood Tab 5 hear_page
   read_board
   board plan win >/dev/null && break
   [ "$attempt" = 3 ] && sr_fail "three deals that no line of removals clears"

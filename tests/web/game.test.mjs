@@ -105,13 +105,17 @@ async function refusedPartner(shadow, state, a) {
   throw new Error("every block goes with " + a);
 }
 
-// A block's name is its expression in words, as the desktop says it, so it
-// cannot hold the signs of a caption with "~" ("x~+2x+1" is heard "x 2乗
-// プラス 2x プラス 1"), nor letters that run together ("3ax" is heard "3a
-// x"); and the score list's title stands in the design's red on light
-// green (3.14 : 1). Those findings are the design's.
+// A block's name is its expression in words, as the desktop says it. axe
+// matches a name to a caption word for word, with the caption's signs and
+// whatever stands in brackets left out, so a name that says the signs
+// between terms cannot match a caption that has them outside brackets: an
+// expansion ("x~+2x+1" is heard "x 2乗 プラス 2x プラス 1", "3ax+3ay" "3a x
+// プラス 3a y"). A name that left the signs out would be no expression at
+// Orca's punctuation level "none". And the score list's title stands in the
+// design's red on light green (3.14 : 1). Those findings are the design's.
+const signsBetweenTerms = (caption) => /~|.[+-]/.test(caption.trim().replace(/\([^()]*\)/g, ""));
 const designed = (rule, target, caption) =>
-  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && /~|[a-z]{2}/.test(caption)) ||
+  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && signsBetweenTerms(caption)) ||
   (rule === "color-contrast" && target === "#Form3-Label1");
 
 async function seriousFaults(page) {
@@ -560,6 +564,93 @@ describe("the page", { timeout: 60000 }, () => {
       await context.close();
     });
   }
+
+  // At the design scale (one CSS pixel a design pixel) and on the design's
+  // screen, every control of the main window stands where the core's layout
+  // puts it, scaled as one.
+  for (const [width, height] of [[535, 575], [1024, 768]]) {
+    test(`at ${width} x ${height} every control of the main window has the layout's place`, async () => {
+      const { context, page } = await openGame(browser, server.url, { viewport: { width, height } });
+      const { places, scale } = await page.evaluate(async () => {
+        const m = await (await import("./polkano-core.js")).default({ locateFile: (p) => new URL(p, location.href).href });
+        m._web_start(1, 1);
+        const at = m._web_layout();
+        const layout = JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._web_text_length())));
+        const area = document.querySelector(".client").getBoundingClientRect();
+        const scale = area.width / (layout.windows.Form1.width / 15);
+        const places = Object.entries(layout.windows.Form1.controls).flatMap(([name, control]) =>
+          control.places.map((designed, k) => {
+            const id = control.places.length > 1 ? `${name}${k}` : name;
+            const r = document.getElementById(id)?.getBoundingClientRect();
+            return { id, designed: designed.map((twips) => (twips / 15) * scale),
+              drawn: r && [r.left - area.left, r.top - area.top, r.width, r.height] };
+          }));
+        return { places, scale };
+      });
+      const expectedScale = Math.min(width / 535, height / 575);
+      assert.ok(Math.abs(scale - expectedScale) < 0.01, `the scale ${scale} for ${expectedScale}`);
+      assert.equal(places.length, 64, "four command buttons and sixty blocks");
+      for (const { id, designed, drawn } of places) {
+        assert.ok(drawn, `${id} is drawn`);
+        drawn.forEach((value, i) => assert.ok(Math.abs(value - designed[i]) < 0.6,
+          `${id}: ${drawn.map((v) => v.toFixed(1))} for ${designed.map((v) => v.toFixed(1))}`));
+      }
+      await context.close();
+    });
+  }
+
+  test("installable: the manifest's icons on ChromeOS, the home screen's icon and title on an iPad", async () => {
+    const { context, page } = await openGame(browser, server.url);
+    const found = await page.evaluate(async () => {
+      const link = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+      const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content;
+      const manifestUrl = link("manifest");
+      const manifest = await (await fetch(manifestUrl)).json();
+      // Each icon as fetched: its pixels, and whether its corners are opaque.
+      const image = async (url) => {
+        const response = await fetch(url);
+        const bitmap = new Image();
+        bitmap.src = url;
+        await bitmap.decode();
+        const canvas = new OffscreenCanvas(bitmap.naturalWidth, bitmap.naturalHeight);
+        const drawing = canvas.getContext("2d");
+        drawing.drawImage(bitmap, 0, 0);
+        return { type: response.headers.get("content-type"), size: `${bitmap.naturalWidth}x${bitmap.naturalHeight}`,
+          opaque: drawing.getImageData(0, 0, 1, 1).data[3] === 255 };
+      };
+      const icons = [];
+      for (const icon of manifest.icons)
+        icons.push({ ...icon, found: await image(new URL(icon.src, manifestUrl).href) });
+      return { manifest, icons, touch: await image(link("apple-touch-icon")),
+        capable: meta("apple-mobile-web-app-capable"), title: meta("apple-mobile-web-app-title") };
+    });
+    const { manifest } = found;
+    assert.equal(manifest.display, "standalone");
+    for (const key of ["start_url", "scope"]) assert.equal(manifest[key], "./", `${key} is relative`);
+    assert.ok(manifest.name && manifest.short_name);
+    for (const icon of found.icons) {
+      assert.ok(!/^[a-z]+:|^\//.test(icon.src), `${icon.src} is relative`);
+      assert.equal(icon.found.type, icon.type, icon.src);
+      if (icon.sizes !== "any") assert.equal(icon.found.size, icon.sizes, icon.src);
+    }
+    const png = (size, purpose = "any") =>
+      found.icons.filter((i) => i.type === "image/png" && i.sizes === size && (i.purpose ?? "any").split(" ").includes(purpose));
+    assert.equal(png("192x192").length, 1, "a 192 pixel icon");
+    assert.equal(png("512x512").length, 1, "a 512 pixel icon");
+    const [maskable] = png("512x512", "maskable");
+    assert.ok(maskable?.found.opaque, "a maskable 512 pixel icon that fills its square");
+    assert.deepEqual(found.touch, { type: "image/png", size: "180x180", opaque: true }, "the home screen's icon");
+    assert.equal(found.capable, "yes");
+    assert.equal(found.title, manifest.short_name);
+    // Chromium's own verdict, once the service worker runs; a test's
+    // context is off the record, which alone would keep it from installing.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, [], "the manifest as Chromium reads it");
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [], "Chromium would install it");
+    await context.close();
+  });
 
   test("the help opens from its menu beside the window where there is room, over it elsewhere", async () => {
     for (const [width, height, beside] of [[1366, 768, true], [1024, 768, false]]) {
