@@ -5,8 +5,8 @@
 # removals, the win) and the blocks' names must reach Orca as they reach it
 # from the desktop game.
 #
-# Usage: tests/screenreader/web.sh [build/web]
-#   Exit 0 when every step heard what it expected, or "skipped:" when what
+# Usage: tests/screenreader/web.sh [FOLDER]
+#   Without FOLDER it builds build/web first (scripts/web.sh). Exit 0 when every step heard what it expected, or "skipped:" when what
 #   the run needs cannot be had; nonzero on a failure, with the transcript.
 #   The environment of run.sh applies (SR_TIMEOUT, SR_KEEP, SR_TRANSCRIPT,
 #   SR_EXPLORE).
@@ -15,11 +15,15 @@ set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 
 sr_require
-[ -x /usr/bin/chromium ] || sr_skip "no /usr/bin/chromium (Debian's chromium package)"
-site=${1:-$sr_root/build/web}
-if [ ! -f "$site/index.html" ]; then
-  "$sr_root/scripts/web.sh" "$site" >/dev/null || sr_skip "the web game could not be built"
+site=${1:-}
+if [ -z "$site" ]; then
+  # As root this installs Chromium and the web build's tools.
+  "$sr_root/scripts/deps.sh" web-test >/dev/null 2>&1 || sr_skip "Chromium and the web build's tools are not installed"
+  site=$sr_root/build/web
+  "$sr_root/scripts/web.sh" "$site" >/dev/null || sr_fail "the web game did not build"
 fi
+[ -x /usr/bin/chromium ] || sr_skip "no /usr/bin/chromium (Debian's chromium package)"
+[ -f "$site/index.html" ] || sr_fail "no web game in $site"
 site=$(cd "$site" && pwd)
 
 # The page in Chromium, in place of the desktop game: served on a free port,

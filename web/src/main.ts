@@ -10,6 +10,8 @@ import { Menu, MenuBar, MenuItem } from "./menus";
 import { ScoreListDialog } from "./scoreList";
 
 const commandButtons = ["Command1", "Command3", "Command4", "Command5"] as const;
+// Milliseconds between the end's box and the last pair leaving the board.
+const endRemovalDelay = 150;
 
 class Page {
   private readonly buttons = new Map<string, HTMLButtonElement>();
@@ -151,13 +153,21 @@ class Page {
     // desktop; from the keyboard the focus stays on the board, and the note
     // names the block it lands on: a reader does not read a focused block
     // again when only its name changed under the focus.
-    const near = kind === Press.Removed ? this.core.blockNear(index) : noBlock;
+    if (kind !== Press.Removed) return this.render();
+    const near = this.core.blockNear(index);
     const onBoard = fromKeyboard && near !== noBlock;
-    this.render(onBoard ? near : noBlock);
-    if (kind !== Press.Removed) return;
     const next = onBoard ? this.blocks[near] : this.buttons.get("Command1")!;
-    if (this.state.message) void this.showEnd(next);
-    else next.focus();
+    const { message } = this.core.state();
+    if (message) {
+      // The end's box takes the focus, and the removed blocks leave the page
+      // a moment later: Orca, whose focus is still on a block that is gone
+      // when the box's focus reaches it, does not follow it into the box.
+      void this.showEnd(message, next);
+      window.setTimeout(() => this.render(), endRemovalDelay);
+      return;
+    }
+    this.render(onBoard ? near : noBlock);
+    next.focus();
   }
 
   private boardKey(event: KeyboardEvent, index: number): void {
@@ -224,9 +234,8 @@ class Page {
   // goes on (a dead end's clock stops) and a win at a ranked level opens the
   // score list, which enters its time. Then the focus goes where it would
   // have gone after the removal.
-  private async showEnd(next: HTMLElement): Promise<void> {
-    const message = this.state.message;
-    if (!message || this.endShowing) return;
+  private async showEnd(message: NonNullable<GameState["message"]>, next: HTMLElement): Promise<void> {
+    if (this.endShowing) return;
     this.endShowing = true;
     await showBox(
       { title: message.title, text: message.text, buttons: [{ caption: message.button, words: message.okWords }] },
