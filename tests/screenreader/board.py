@@ -282,11 +282,12 @@ def hear(board, key, lines):
     # Only a step that lands on a block, and Tab, tell nothing beyond the block.
     quiet = key == "Tab" or (key in STEPS and before is not None and board.landing(key) is not None)
     place, m, note = last_block(lines, not quiet, board)
-    # A part of the place left out is the focus's, as it was before the key:
-    # a half told wrongly then lands elsewhere than the key leads.
+    # Only a step leaves out the part of the place that did not change: the
+    # focus's, as it was before the key. A half told wrongly then lands
+    # elsewhere than the key leads.
     if None in place:
-        if before is None:
-            raise Misheard(f"after {key}: a block named by half its place, with no focus before")
+        if key not in STEPS or before is None:
+            raise Misheard(f"after {key}: a block named by half its place")
         place = tuple(was if part is None else part for part, was in zip(place, before))
 
     def fail(why):

@@ -78,9 +78,21 @@ async function winToList(browser, url) {
       await shadow.call("_web_press", index, 0);
     }
   const won = (await shadow.state()).message;
-  await page.getByRole("dialog", { name: won.title }).waitFor();
+  await boxShown(page, page.getByRole("dialog", { name: won.title }));
   await page.keyboard.press("Enter");
   return { context, page, problems };
+}
+
+// A message box opens a moment after it is asked for, once the focus has
+// left what it had: on a page whose clock the test holds, the clock is moved
+// on until the box is shown (5 s at most).
+async function boxShown(page, box) {
+  for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+    await page.clock.runFor(200);
+    if (await box.isVisible()) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail("waited 5 s for the message box");
 }
 
 // Waits, 10 s at most, until the page's async check holds.
@@ -273,7 +285,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       expected = await shadow.state();
     }
     const dialog = page.getByRole("dialog", { name: expected.message.title });
-    assert.ok(await dialog.isVisible(), `the box titled ${expected.message.title}`);
+    await dialog.waitFor();
     assert.equal(await dialog.locator("p").textContent(), expected.message.text);
     assert.equal(await page.evaluate(() => document.activeElement?.closest("dialog") && document.activeElement.textContent),
       expected.message.button, "the box's button has the focus");
@@ -324,7 +336,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       }
     const expected = await shadow.state();
     const box = page.getByRole("dialog", { name: expected.message.title });
-    await box.waitFor();
+    await boxShown(page, box);
     assert.equal(await box.locator("p").textContent(), expected.message.text);
     const clock = () => page.textContent("#Command4");
     await page.clock.fastForward(3000);
@@ -444,7 +456,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await page.keyboard.type("はなこ");
     await page.keyboard.press("Enter");
     const box = page.locator("dialog.message");
-    await box.waitFor();
+    await boxShown(page, box);
     assert.equal(await box.locator("p").textContent(), "ほかの記録が先に保存されたため、今回の記録は2番になりました。");
     await page.keyboard.press("Enter");
     await list.waitFor({ state: "hidden" });

@@ -16,6 +16,13 @@ export interface Box {
 
 let count = 0;
 
+// Milliseconds from a box asked for to the box shown. A modal box makes the
+// rest of the page inert, which takes the element with the focus out of a
+// screen reader's reach; Orca, whose focus was still on it, then does not
+// follow the focus into the box. So the focus leaves that element first, and
+// the box opens once the reader has followed it there.
+export const boxDelay = 100;
+
 export function showBox(box: Box, within: HTMLElement): Promise<number> {
   const id = `box${++count}`;
   const dialog = document.createElement("dialog");
@@ -51,7 +58,10 @@ export function showBox(box: Box, within: HTMLElement): Promise<number> {
       dialog.remove();
       resolve(answer);
     });
-    dialog.showModal();
-    buttons[box.focused ?? 0].focus();
+    (document.activeElement as HTMLElement | null)?.blur();
+    window.setTimeout(() => {
+      dialog.showModal();
+      buttons[box.focused ?? 0].focus();
+    }, boxDelay);
   });
 }

@@ -4,14 +4,12 @@
 
 import { Core, GameState, Layout, noBlock, Press } from "./core";
 import { button, client, font, place } from "./design";
-import { showBox } from "./boxes";
+import { boxDelay, showBox } from "./boxes";
 import { HelpDialog } from "./help";
 import { Menu, MenuBar, MenuItem } from "./menus";
 import { ScoreListDialog } from "./scoreList";
 
 const commandButtons = ["Command1", "Command3", "Command4", "Command5"] as const;
-// Milliseconds between the end's box and the last pair leaving the board.
-const endRemovalDelay = 150;
 
 class Page {
   private readonly buttons = new Map<string, HTMLButtonElement>();
@@ -159,11 +157,11 @@ class Page {
     const next = onBoard ? this.blocks[near] : this.buttons.get("Command1")!;
     const { message } = this.core.state();
     if (message) {
-      // The end's box takes the focus, and the removed blocks leave the page
-      // a moment later: Orca, whose focus is still on a block that is gone
-      // when the box's focus reaches it, does not follow it into the box.
+      // The end's box opens a moment later, once the focus has left the
+      // block (see boxDelay); the last pair leaves the board with it, not
+      // before: a reader whose focus is on a block that is gone loses its way.
       void this.showEnd(message, next);
-      window.setTimeout(() => this.render(), endRemovalDelay);
+      window.setTimeout(() => this.render(), boxDelay);
       return;
     }
     this.render(onBoard ? near : noBlock);
