@@ -83,13 +83,13 @@ async function winToList(browser, url) {
   return { context, page, problems };
 }
 
-// A message box opens a moment after it is asked for, once the focus has
-// left what it had: on a page whose clock the test holds, the clock is moved
-// on until the box is shown (5 s at most).
-async function boxShown(page, box) {
+// A message box is made modal a moment after it opened (once a screen
+// reader has followed the focus into it): waits until it is, 5 s at most,
+// moving the page's clock on where the test holds it.
+async function boxShown(page, box, { clock = true } = {}) {
   for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
-    await page.clock.runFor(200);
-    if (await box.isVisible()) return;
+    if (clock) await page.clock.runFor(200);
+    if (await box.evaluate((dialog) => dialog.matches(":modal"), undefined, { timeout: 100 }).catch(() => false)) return;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   assert.fail("waited 5 s for the message box");
@@ -285,7 +285,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       expected = await shadow.state();
     }
     const dialog = page.getByRole("dialog", { name: expected.message.title });
-    await dialog.waitFor();
+    await boxShown(page, dialog, { clock: false });
     assert.equal(await dialog.locator("p").textContent(), expected.message.text);
     assert.equal(await page.evaluate(() => document.activeElement?.closest("dialog") && document.activeElement.textContent),
       expected.message.button, "the box's button has the focus");
