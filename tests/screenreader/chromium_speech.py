@@ -25,7 +25,7 @@ import sys
 
 PLACE = r"(?:(?P<column>[0-9])列目 (?P<row>[0-9]+)段目|(?P<columnAlone>[0-9])列目|(?P<rowAlone>[0-9]+)段目)"
 BLOCK = re.compile(r"^" + PLACE + r" (?P<rest>.+) トグルボタン (?P<state>not pressed|pressed)\.$")
-REMOVAL = re.compile(r"を消しました。?残り [0-9]+ 個。?(?: (?P<name>[0-9]列目 [0-9]+段目 .+))?$")
+REMOVAL = re.compile(r"を消しました[。 ]残り [0-9]+ 個。?(?: (?P<name>[0-9]列目 [0-9]+段目 .+))?$")
 WHOLE = re.compile(r"^" + PLACE + r" (?P<rest>.+)$")
 ECHO = re.compile(r"^[a-z][a-z0-9 _]* $")
 PICKED = " 選択中"
