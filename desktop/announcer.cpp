@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "desktop/screenReader.h"
+#include "desktop/toQString.h"
 
 namespace polkano {
 
@@ -63,13 +64,14 @@ void Announcer::announce(QWidget* target, const QString& note, bool withName) {
   }
   if (note.isEmpty()) return;
   pendingNote_ = note;
-  if (withName) pendingNote_ += QAccessible::queryAccessibleInterface(target)->text(QAccessible::Name);
+  if (withName)
+    pendingNote_ += QLatin1Char(' ') + QAccessible::queryAccessibleInterface(target)->text(QAccessible::Name);
   showNote_->start(kNoteDelayMilliseconds);
 }
 
 // Hidden and shown again, so that the same note twice is told twice.
 void Announcer::showNote() {
-  noteObject_->setAccessibleName(pendingNote_);
+  noteObject_->setAccessibleName(utterance(pendingNote_));
   noteObject_->show();
 }
 
@@ -82,7 +84,9 @@ void Announcer::placeNote(QWidget* target, const QString& note) {
   takeBackNote();
   if (!note.isEmpty()) {
     descriptionBefore_ = target->accessibleDescription();
-    notedDescription_ = note + descriptionBefore_;  // a note ends in a full stop
+    // The description before ends what is said already.
+    notedDescription_ =
+        descriptionBefore_.isEmpty() ? utterance(note) : note + QLatin1Char(' ') + descriptionBefore_;
     noted_ = target;
     target->setAccessibleDescription(notedDescription_);
     target->installEventFilter(this);

@@ -27,9 +27,7 @@ class BlockAccessible final : public QAccessibleWidget {
   explicit BlockAccessible(BlockButton* block) : QAccessibleWidget(block, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
-    // Before the first deal a block reads its number, as its caption shows.
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return static_cast<BlockButton*>(widget())->text();
+    if (t == QAccessible::Name) return static_cast<BlockButton*>(widget())->spokenName();
     return QAccessibleWidget::text(t);
   }
   QStringList actionNames() const override {
@@ -60,6 +58,7 @@ BlockButton::BlockButton(int index, QWidget* parent) : QPushButton(parent), inde
 
 void BlockButton::showExpression(const QString& text, BlockSide side) {
   showsExpression_ = true;
+  said_ = words::PlaceSaid::Whole;  // what it shows changed under the focus: told whole
   side_ = side;
   setText(text);
   showWhatItIs();
@@ -88,9 +87,29 @@ void BlockButton::showWhatItIs() {
   // One utterance for a screen reader in place of the caption, whose "~"
   // and signs are read as symbol names. The description is left to the
   // notes of commands.
-  const QString name = toQString(
-      words::blockName(index_, text().toStdString(), side_, waitingPick_, hint_));
+  const QString name = nameSaying(words::PlaceSaid::Whole);
   if (name != accessibleName()) setAccessibleName(name);
+}
+
+QString BlockButton::nameSaying(words::PlaceSaid said) const {
+  return toQString(words::blockName(index_, text().toStdString(), side_, waitingPick_, hint_, said));
+}
+
+QString BlockButton::spokenName() const {
+  // Before the first deal a block reads its number, as its caption shows.
+  if (!showsExpression_) return text();
+  if (said_ == words::PlaceSaid::Whole || !hasFocus()) return accessibleName();
+  return nameSaying(said_);
+}
+
+void BlockButton::takeFocusByStep(words::PlaceSaid said) {
+  said_ = said;  // first: the reader is told of the focus within setFocus
+  setFocus();
+}
+
+void BlockButton::focusOutEvent(QFocusEvent* event) {
+  said_ = words::PlaceSaid::Whole;
+  QPushButton::focusOutEvent(event);
 }
 
 QColor focusColour(const QPalette& palette) {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "game/gameView.h"
+#include "words/spoken.h"
 
 namespace polkano {
 
@@ -32,6 +33,16 @@ class BlockButton final : public QPushButton {
   bool isUnderlined() const { return font().underline(); }
   // The focus frame is drawn: the block has the focus, which did not come by a click.
   bool showsFocus() const;
+  int index() const { return index_; }
+
+  // Takes the focus by an arrow step: while it keeps the focus, a screen
+  // reader is told only the part of its place that changed (said).
+  void takeFocusByStep(words::PlaceSaid said);
+  // Tells the whole place after all: the reader did not hear the block the
+  // step came from.
+  void sayWholePlace() { said_ = words::PlaceSaid::Whole; }
+  // What a screen reader reads for it now.
+  QString spokenName() const;
 
  signals:
   void picked(int index, PressedBy by);
@@ -44,11 +55,13 @@ class BlockButton final : public QPushButton {
   void keyReleaseEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void initStyleOption(QStyleOptionButton* option) const override;
 
  private:
   // The font marks and the screen reader's description, from what the block is.
   void showWhatItIs();
+  QString nameSaying(words::PlaceSaid said) const;
 
   int index_;
   bool showsExpression_ = false;
@@ -56,6 +69,10 @@ class BlockButton final : public QPushButton {
   bool waitingPick_ = false;
   bool hint_ = false;
   bool focusShown_ = false;
+  // Only the focused block may name less than its whole place, so that
+  // flat review and the other blocks always read it whole; the accessible
+  // name itself never changes for it, which would be one more event a step.
+  words::PlaceSaid said_ = words::PlaceSaid::Whole;
   qreal designPoints_ = 0;  // the size of its font before any caption had to shrink
 };
 

@@ -14,33 +14,45 @@ BlockFocusReports::BlockFocusReports(Sink sink, int restMilliseconds, QObject* p
 }
 
 void BlockFocusReports::handle(QAccessibleEvent* event) {
-  if (event->type() == QAccessible::Focus && qobject_cast<BlockButton*>(event->object())) {
+  if (auto* block = qobject_cast<BlockButton*>(event->object()); block && event->type() == QAccessible::Focus) {
     const bool quiet = !sinceStep_.isValid() || sinceStep_.elapsed() >= restMilliseconds_;
     sinceStep_.start();
+    if (held_ && held_ != block) passedOver_ = true;
     if (quiet) {
       rest_.stop();
       held_ = nullptr;
-      sink_(event);
+      tell(block, event);
       return;
     }
-    held_ = static_cast<QWidget*>(event->object());
+    held_ = block;
     rest_.start(restMilliseconds_);
     return;
   }
   reportHeld();
-  if (event->type() == QAccessible::Focus) sinceStep_.invalidate();
+  if (event->type() == QAccessible::Focus) {
+    sinceStep_.invalidate();
+    passedOver_ = false;
+  }
   sink_(event);
 }
 
 void BlockFocusReports::reportHeld() {
   rest_.stop();
-  QWidget* block = held_;
+  BlockButton* block = held_;
   held_ = nullptr;
   // A block the focus has left since is passed over: the event that sends
   // the report held back tells where the focus went, or the window lost it.
   if (!block || !block->hasFocus()) return;
   QAccessibleEvent focus(block, QAccessible::Focus);
-  sink_(&focus);
+  tell(block, &focus);
+}
+
+// A step tells only the part of the place that changed since the block it
+// came from; after blocks passed over untold, the reader needs the whole place.
+void BlockFocusReports::tell(BlockButton* block, QAccessibleEvent* focus) {
+  if (passedOver_) block->sayWholePlace();
+  passedOver_ = false;
+  sink_(focus);
 }
 
 namespace {

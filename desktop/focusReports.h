@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "desktop/blockButton.h"
+
 class QAccessibleEvent;
 class QWidget;
 
@@ -23,7 +25,9 @@ namespace polkano {
 // it rests on is reported a rest after the last step. Any other
 // event first sends the report held back, so that the tools get everything
 // in the order it happened; a focus that comes back to the board from
-// elsewhere (a note's step away) is reported at once.
+// elsewhere (a note's step away) is reported at once. A step's block names
+// only the row or column that changed, unless a block held back before it
+// was passed over: then its whole place.
 class BlockFocusReports final : public QObject {
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
@@ -39,12 +43,14 @@ class BlockFocusReports final : public QObject {
 
  private:
   void reportHeld();
+  void tell(BlockButton* block, QAccessibleEvent* focus);
 
   Sink sink_;
   int restMilliseconds_;
   QTimer rest_;
   QElapsedTimer sinceStep_;  // since a block last took the focus
-  QPointer<QWidget> held_;
+  QPointer<BlockButton> held_;
+  bool passedOver_ = false;  // a block held back was replaced by the next, never told
 };
 
 // Puts one BlockFocusReports between the application's accessibility

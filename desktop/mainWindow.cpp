@@ -111,11 +111,12 @@ void MainWindow::buildControls() {
   clockButton_ = makeButton("Command4");
   quitButton_ = makeButton("Command5");
   // What the buttons do, for a screen reader; their captions say something else.
-  startButton_->setAccessibleDescription(toQString(words::startButtonWords()));
-  formButton_->setAccessibleDescription(toQString(words::formButtonWords()));
-  clockButton_->setAccessibleDescription(toQString(words::clockButtonWords()));
+  startButton_->setAccessibleName(toQString(words::startButtonName(values_.level)));
+  startButton_->setAccessibleDescription(utterance(words::startButtonWords()));
+  formButton_->setAccessibleDescription(utterance(words::formButtonWords()));
+  clockButton_->setAccessibleDescription(utterance(words::clockButtonWords()));
   clockButton_->setAccessibleName(toQString(words::clockButtonName(0)));
-  quitButton_->setAccessibleDescription(toQString(words::quitButtonWords()));
+  quitButton_->setAccessibleDescription(utterance(words::quitButtonWords()));
   connect(startButton_, &QPushButton::clicked, this, whenFree(&MainWindow::deal));
   connect(formButton_, &QPushButton::clicked, this, whenFree(&MainWindow::showHint));
   connect(clockButton_, &QPushButton::clicked, this, whenFree(&MainWindow::openScoreList));
@@ -264,6 +265,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The clock in words, wherever the focus is: its button reads its
     // digits with colons.
     announcer_->announce(focusedControl(), toQString(words::timeNote(game_.elapsedSeconds())));
+  } else if (auto* here = qobject_cast<BlockButton*>(focusWidget());
+             here && event->key() == Qt::Key_P && event->modifiers() == Qt::NoModifier) {
+    // A step tells only the row or the column that changed: the whole place on demand.
+    announcer_->announce(here, toQString(words::placeNote(here->index())));
   } else {
     QMainWindow::keyPressEvent(event);
   }
@@ -272,6 +277,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 void MainWindow::selectLevel(int levelIndex) {
   for (QAction* item : levelItems_) item->setChecked(false);
   startButton_->setText(QString::fromStdU32String(startCaption(levelIndex + 1)));
+  startButton_->setAccessibleName(toQString(words::startButtonName(levelIndex + 1)));
   fitCaption(startButton_, scale_.font(kButtonPoints).pointSizeF());
   levelItems_[static_cast<size_t>(levelIndex)]->setChecked(true);
   if (game_.selectLevel(levelIndex + 1)) tellDeal();
@@ -452,7 +458,7 @@ void MainWindow::hideBlock(int index) {
 void MainWindow::moveBlockFocus(int index, int columnStep, int rowStep) {
   const int target = blockToward(game_, index, columnStep, rowStep);
   if (target != kNoBlock)
-    block(target)->setFocus();
+    block(target)->takeFocusByStep(words::placeSaidAfterStep(index, target));
   else  // at an edge the focus stays, and the block says so
     announcer_->announce(block(index), toQString(words::edgeNote(columnStep, rowStep)));
 }

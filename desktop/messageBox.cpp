@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 
 #include "desktop/placement.h"
+#include "desktop/toQString.h"
 
 namespace polkano {
 
@@ -79,7 +80,7 @@ QMessageBox::StandardButton showMessageBox(QWidget* window, QMessageBox::Icon ic
   const QPointer<ProgramBox> box = new ProgramBox(icon, title, text, buttons, window);
   box->setObjectName(QStringLiteral("messageBox"));
   if (defaultButton != QMessageBox::NoButton) box->setDefaultButton(defaultButton);
-  if (!okDescription.isEmpty()) box->button(QMessageBox::Ok)->setAccessibleDescription(okDescription);
+  if (!okDescription.isEmpty()) box->button(QMessageBox::Ok)->setAccessibleDescription(utterance(okDescription));
   // The box sizes itself to its contents when shown; a strut across its
   // layout keeps it as wide as its title needs.
   const int titleWidth = titleRoom(title, box->font(), window);

@@ -95,7 +95,7 @@ void ScoreList::buildControls() {
 
   makeLabel("Label1");
   clearButton_ = makeButton("Command2");
-  clearButton_->setAccessibleDescription(toQString(words::clearButtonWords()));
+  clearButton_->setAccessibleDescription(utterance(words::clearButtonWords()));
 
   levelLabel_ = makeLabel("kyub");
   formLabel_ = makeLabel("enz0");
@@ -166,7 +166,8 @@ void ScoreList::load() {
 // The labels stand in columns that a screen reader reads out of order, so
 // the control that has the focus on opening reads the whole list, a row at
 // a time, from the same data the labels show; the name box is named by its
-// prompt, so that the rank comes first.
+// prompt in words, so that the rank comes first (not labelled by the prompt
+// itself, which a reader would read with its marks).
 void ScoreList::describeForScreenReader(const RecordSlots& records) {
   std::vector<words::ListRow> topFive;
   for (int i = 0; i < kRanksPerCategory; ++i) {
@@ -177,10 +178,8 @@ void ScoreList::describeForScreenReader(const RecordSlots& records) {
   for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
   const std::string list =
       words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
-  promptLabel_->setBuddy(nameBox_);
-  nameBox_->setAccessibleName(promptLabel_->text());
-  nameBox_->setAccessibleDescription(toQString(words::nameBoxWords(list)));
-  backButton_->setAccessibleDescription(toQString(words::backButtonWords(asksName(), list)));
+  nameBox_->setAccessibleDescription(utterance(words::nameBoxWords(list)));
+  backButton_->setAccessibleDescription(utterance(words::backButtonWords(asksName(), list)));
 }
 
 bool ScoreList::isRanked() const { return isRankedCategory(category_); }
@@ -253,6 +252,7 @@ void ScoreList::showPrompt() {
   nameBox_->setVisible(asksName());
   const int rank = entrySlot_ ? *entrySlot_ % kRanksPerCategory + 1 : 1;
   promptLabel_->setText(toQString(words::listPrompt(rank)));
+  nameBox_->setAccessibleName(toQString(words::nameBoxName(rank)));
 }
 
 // The practice level has no list of its own: it shows free places.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/board.h"
+#include "words/spoken.h"
 
 namespace polkano {
 
@@ -12,5 +13,8 @@ inline QString toQString(const Text& text) { return QString::fromStdU32String(te
 inline QString toQString(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+// A text that ends what a screen reader says: a description, a note.
+inline QString utterance(const QString& text) { return text + toQString(words::kUtteranceEnd); }
+inline QString utterance(std::string_view utf8) { return utterance(toQString(utf8)); }
 
 }  // namespace polkano

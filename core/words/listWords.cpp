@@ -40,6 +40,8 @@ std::string listPrompt(int rank) {
   return std::string(1, ' ').append(std::to_string(rank)).append("番です。名前を入力して下さい。");
 }
 
+std::string nameBoxName(int rank) { return std::to_string(rank) + "番です 名前を入力して下さい"; }
+
 // Rows are parted by blanks: a comma would be read out as its name.
 std::string listReading(int level, int exprForm, const std::vector<ListRow>& topFive,
                         const std::vector<int16_t>& ownBest, int16_t thisTime, int16_t freeTime) {
@@ -60,22 +62,24 @@ std::string listReading(int level, int exprForm, const std::vector<ListRow>& top
     own.push_back(rank(r) + " " + (ownBest[i] == freeTime ? "なし" : spokenTime(ownBest[i])));
   }
   // Opened to look, there is no game of this time to speak of.
-  const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) + "。" : "";
-  return thisGame + utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))) +
-         " の成績一覧：" + join(rows, " ") + "。あなたの記録：" + join(own, " ") + "。";
+  const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) : "";
+  return sentences({thisGame,
+                    utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))) +
+                        " の成績一覧 " + join(rows, " "),
+                    "あなたの記録 " + join(own, " ")});
 }
 
 // The file keeps 10 bytes of a name in code page 932.
 std::string nameBoxWords(std::string_view reading) {
-  return "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。" +
-         std::string(reading);
+  return sentences({"名前は 全角なら5文字 半角なら10文字まで残ります 残せない文字は はてなマーク になります",
+                    std::string(reading)});
 }
 
 std::string backButtonWords(bool asksName, std::string_view reading) {
-  return asksName ? "名前を残して閉じます。" : std::string(reading);
+  return asksName ? "名前を残して閉じます" : std::string(reading);
 }
 
-std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します。"; }
+std::string clearButtonWords() { return "すべてのレベルと式の形の成績一覧を消去します"; }
 
 std::string linkNotFollowedWarning(std::string_view fileName, std::string_view shownIn) {
   return besideTheProgram(fileName) + "は、たどってよいリンクではないため使いません。" +
@@ -132,18 +136,18 @@ Message clearQuestion() { return {"成績一覧の名前と時間を消去しま
 
 std::string savedNote(std::string_view keptName) {
   while (!keptName.empty() && keptName.back() == ' ') keptName.remove_suffix(1);  // the field's padding
-  if (keptName.empty()) return "名前なしで記録しました。";
-  return "「" + std::string(keptName) + "」で記録しました。";
+  if (keptName.empty()) return "名前なしで記録しました";
+  return "名前 " + std::string(keptName) + " で記録しました";
 }
 
 std::string clearedNote() {
-  return "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。";
+  return "成績一覧を消去しました すべてのレベルと式の形の記録が消えました";
 }
 
 std::string exportCaption() { return "書き出す"; }
 std::string importCaption() { return "読み込む"; }
-std::string exportedNote() { return "成績ファイル 70518.rnk を書き出しました。"; }
-std::string importedNote() { return "成績ファイルを読み込みました。"; }
+std::string exportedNote() { return "成績ファイル 70518 ドット rnk を書き出しました"; }
+std::string importedNote() { return "成績ファイルを読み込みました"; }
 
 std::string notARecordFileWarning() {
   return "成績ファイル（70518.rnk）として読めません。成績一覧は変わっていません。";

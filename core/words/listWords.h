@@ -11,8 +11,10 @@ namespace polkano::words {
 
 // The texts of the score list beyond its fixed captions.
 
-// The name box's prompt, which also names the box: " 3番です。名前を入力して下さい。"
+// The name box's prompt: " 3番です。名前を入力して下さい。", and the box's name, which
+// says the same for the ear: "3番です 名前を入力して下さい".
 std::string listPrompt(int rank);
+std::string nameBoxName(int rank);
 
 // A row of the top five as the list shows it; a free place has no name and
 // the free time.

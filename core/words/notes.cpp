@@ -8,77 +8,81 @@ namespace polkano::words {
 
 namespace {
 
-std::string leftWords(int blocksLeft) { return "残り " + std::to_string(blocksLeft) + " 個。"; }
+std::string leftWords(int blocksLeft) { return "残り " + std::to_string(blocksLeft) + " 個"; }
+
+std::string noPairWords() { return "消せる組はもうありません"; }
 
 std::string twoPlaces(int a, int b) { return placeWordsOfBlock(a) + " と " + placeWordsOfBlock(b); }
 
 // Out of a dead end undo and restart set the stopped clock going again.
 std::string clockAgainWords(bool startedAgain) {
-  return startedAgain ? "時計がまた動き出しました。" : "";
+  return startedAgain ? "時計がまた動き出しました" : "";
 }
 
 }  // namespace
 
 // The level and the form as the menus name them ("上級 すべて").
 std::string dealNote(int level, int exprForm, int blocksLeft) {
-  return "新しいゲームを配りました。" + utf8(levelName(level)) + " " +
-         spokenExpression(utf8(formLabel(exprForm))) + "。" + leftWords(blocksLeft);
+  return sentences({"新しいゲームを配りました",
+                    utf8(levelName(level)) + " " + spokenExpression(utf8(formLabel(exprForm))),
+                    leftWords(blocksLeft)});
 }
 
-std::string pickNote() { return "選択しました。"; }
-std::string dropNote() { return "選択を取り消しました。"; }
+std::string pickNote() { return "選択しました"; }
+std::string dropNote() { return "選択を取り消しました"; }
 
 std::string refusalNote(int waitingPick) {
-  return placeWordsOfBlock(waitingPick) + " とは消せません。選択を取り消しました。";
+  return sentences({placeWordsOfBlock(waitingPick) + " とは消せません", dropNote()});
 }
 
 std::string removalWords(const MoveRecord& removal, int blocksLeft) {
-  return twoPlaces(removal.first.index, removal.second.index) + " を消しました。" +
-         leftWords(blocksLeft);
+  return sentences({twoPlaces(removal.first.index, removal.second.index) + " を消しました",
+                    leftWords(blocksLeft)});
 }
 
 std::string removalNote(const MoveRecord& removal, int blocksLeft, std::string_view listNote,
                         AfterRemoval then, int32_t clockSeconds) {
-  std::string note = removalWords(removal, blocksLeft) + std::string(listNote);
+  std::vector<std::string> note = {removalWords(removal, blocksLeft), std::string(listNote)};
   if (then == AfterRemoval::DeadEnd)
-    note += "消せる組はもうありません。時計は " + spokenTime(clockSeconds) + " で止まりました。";
-  return note;
+    note.insert(note.end(), {noPairWords(), "時計は " + spokenTime(clockSeconds) + " で止まりました"});
+  return sentences(note);
 }
 
 std::string hintNote(HintOutcome outcome, BlockPair pair, bool firstInGame) {
   switch (outcome) {
     case HintOutcome::Shown:
-      return "サーチ：" + twoPlaces(pair.a, pair.b) + "。" +
-             (firstInGame ? "サーチを使ったゲームは記録に残りません。" : "");
+      return sentences({"サーチ " + twoPlaces(pair.a, pair.b),
+                        firstInGame ? "サーチを使ったゲームは記録に残りません" : ""});
     case HintOutcome::NoneLeft:
-      return "サーチ：消せる組はもうありません。";
+      return "サーチ " + noPairWords();
     case HintOutcome::NotKnownYet:
       break;
   }
-  return "サーチ：組をひとつ消すと使えます。";
+  return "サーチ 組をひとつ消すと使えます";
 }
 
 std::string undoNote(const UndoOutcome& undone, int blocksLeft) {
-  return "１つ前に戻しました。" + twoPlaces(undone.removal.first.index, undone.removal.second.index) +
-         " が戻りました。" + leftWords(blocksLeft) + clockAgainWords(undone.clockStartedAgain);
+  return sentences({"１つ前に戻しました",
+                    twoPlaces(undone.removal.first.index, undone.removal.second.index) + " が戻りました",
+                    leftWords(blocksLeft), clockAgainWords(undone.clockStartedAgain)});
 }
 
 std::string restartNote(const RestartOutcome& restarted, int blocksLeft) {
-  return "再開しました。はじめの並びです。" + leftWords(blocksLeft) +
-         clockAgainWords(restarted.clockStartedAgain);
+  return sentences({"再開しました はじめの並びです", leftWords(blocksLeft),
+                    clockAgainWords(restarted.clockStartedAgain)});
 }
 
-std::string undoRefusedNote() { return "１つ前：戻せるブロックはありません。"; }
-std::string restartRefusedNote() { return "再開：消したブロックはありません。"; }
+std::string undoRefusedNote() { return "１つ前 戻せるブロックはありません"; }
+std::string restartRefusedNote() { return "再開 消したブロックはありません"; }
 
 std::string clockButtonName(int32_t seconds) { return "時計 " + spokenTime(seconds); }
-std::string timeNote(int32_t seconds) { return "時計は " + spokenTime(seconds) + " です。"; }
+std::string timeNote(int32_t seconds) { return "時計は " + spokenTime(seconds) + " です"; }
 
-std::string placeNote(int blockIndex) { return placeWordsOfBlock(blockIndex) + " です。"; }
+std::string placeNote(int blockIndex) { return placeWordsOfBlock(blockIndex) + " です"; }
 
 std::string edgeNote(int columnStep, int rowStep) {
   const char* edge = rowStep > 0 ? "上" : rowStep < 0 ? "下" : columnStep < 0 ? "左" : "右";
-  return std::string(edge) + "の端です。";
+  return std::string(edge) + "の端です";
 }
 
 Message winMessage() { return {"おめでとう", "いい"}; }
@@ -93,16 +97,17 @@ Message missingJapaneseFaceMessage() {
 }
 
 std::string winOkWords(const MoveRecord& removal, int blocksLeft, int32_t seconds) {
-  return removalWords(removal, blocksLeft) + "時間は " + spokenTime(seconds) + " です。";
+  return sentences({removalWords(removal, blocksLeft), "時間は " + spokenTime(seconds) + " です"});
 }
 
 std::string deadEndOkWords(const MoveRecord& removal, int blocksLeft) {
   return removalWords(removal, blocksLeft);
 }
 
-std::string startButtonWords() { return "新しいゲームを配ります。"; }
-std::string formButtonWords() { return "サーチ：消せるブロックを表示します。"; }
-std::string clockButtonWords() { return "成績一覧を開きます。"; }
-std::string quitButtonWords() { return "ゲームを終わります。"; }
+std::string startButtonName(int level) { return "スタート " + utf8(levelName(level)); }
+std::string startButtonWords() { return "新しいゲームを配ります"; }
+std::string formButtonWords() { return "サーチ 消せるブロックを表示します"; }
+std::string clockButtonWords() { return "成績一覧を開きます"; }
+std::string quitButtonWords() { return "ゲームを終わります"; }
 
 }  // namespace polkano::words

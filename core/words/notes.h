@@ -9,10 +9,11 @@
 namespace polkano::words {
 
 // What each command of the main window tells a screen reader when it is
-// done, and the texts of the end of a game. A note ends in a full stop: it
-// goes before the description of the control that has the focus then.
+// done, and the texts of the end of a game: sentences parted by blanks, no
+// marks (see spoken.h). A note goes before the description of the control
+// that has the focus then, or before the name of the block under the focus.
 
-// A deal of this level and form: "新しいゲームを配りました。上級 すべて。残り 60 個。"
+// A deal of this level and form: "新しいゲームを配りました 上級 すべて 残り 60 個"
 std::string dealNote(int level, int exprForm, int blocksLeft);
 
 // A press on a block: a first pick, the same block again, a second pick
@@ -41,12 +42,12 @@ std::string restartRefusedNote();
 
 // The clock in words, for a screen reader: the clock button's name
 // ("時計 1分5秒", where its caption reads "Time: 0:01:05") and what the time
-// key says ("時計は 1分5秒 です。").
+// key says ("時計は 1分5秒 です").
 std::string clockButtonName(int32_t seconds);
 std::string timeNote(int32_t seconds);
 
 // The place key: a step says only the part of the place that changed, so the
-// whole place is told on demand ("1列目 3段目 です。").
+// whole place is told on demand ("1列目 3段目 です").
 std::string placeNote(int blockIndex);
 
 // An arrow key at the edge of the board: the focus stays, and says so.
@@ -68,7 +69,9 @@ std::string winOkWords(const MoveRecord& removal, int blocksLeft, int32_t second
 std::string deadEndOkWords(const MoveRecord& removal, int blocksLeft);
 
 // What the main window's buttons do, for a screen reader; their captions
-// say something else.
+// say something else. The start button's caption "スタート：中級" is read
+// without its colon: "スタート 中級".
+std::string startButtonName(int level);
 std::string startButtonWords();
 std::string formButtonWords();
 std::string clockButtonWords();

@@ -1,5 +1,7 @@
 #include "words/spoken.h"
 
+#include <algorithm>
+
 #include "words/timeText.h"
 #include "words/utf8.h"
 
@@ -29,6 +31,10 @@ std::string spokenExpression(std::string_view shown) {
     if (!term.empty()) words.push_back(utf8(term));
     term.clear();
   };
+  // A sign with nothing before it, or an opening parenthesis, is the sign
+  // of a number ("マイナス 5a"); between two terms it is an operation, read
+  // as a pupil reads it, and shorter ("x たす y", "x ひく 2").
+  auto signOfANumber = [&] { return words.empty() || words.back() == "かっこ"; };
   for (const char32_t c : codePoints(shown)) {
     if (isLetterOrNumber(c)) {
       // Variables are single Latin letters; a word such as "すべて" stays whole.
@@ -38,10 +44,11 @@ std::string spokenExpression(std::string_view shown) {
     }
     endTerm();
     switch (c) {
-      case U'+': words.emplace_back("プラス"); break;
-      case U'-': words.emplace_back("マイナス"); break;
+      case U'+': words.emplace_back(signOfANumber() ? "プラス" : "たす"); break;
+      case U'-': words.emplace_back(signOfANumber() ? "マイナス" : "ひく"); break;
+      // After "かっこ" the closing one needs no more than "とじ".
       case U'(': words.emplace_back("かっこ"); break;
-      case U')': words.emplace_back("かっことじ"); break;
+      case U')': words.emplace_back("とじ"); break;
       case U'~': words.emplace_back("2乗"); break;
       case U' ':
       case U'\u3000': break;  // the sign slot and the padding are not read
@@ -50,6 +57,13 @@ std::string spokenExpression(std::string_view shown) {
   }
   endTerm();
   return join(words, " ");
+}
+
+std::string sentences(const std::vector<std::string>& parts) {
+  std::vector<std::string> said;
+  for (const std::string& part : parts)
+    if (!part.empty()) said.push_back(part);
+  return join(said, " ");
 }
 
 std::string placeWords(int column, int row) {
@@ -107,18 +121,27 @@ std::string menuNamedWords(std::string_view menuTitle) {
 }
 
 std::string helpKeyboardWords() {
-  return "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-         "ブロックを移るたびに、変わった段か列と式が読まれます。かっこのある式が展開前、ない式が展開後です。"
-         "P キーで場所を、T キーで時計を読みます。"
-         "「~」は2乗のしるしです。x~ は x の2乗、(a+b)~ は (a+b) の2乗です。";
+  // The screen's "~" by the name a reader gives it, and how a block reads it.
+  auto squareRead = [](const char* base) {
+    return spokenExpression(base) + " チルダ は " + spokenExpression(std::string(base) + "~");
+  };
+  return sentences({"キーボードでは Tab と矢印キーでブロックを移り スペースキーで選びます",
+                    "ブロックを移るたびに 変わった段か列と式が読まれます",
+                    "かっこのある式が展開前 ない式が展開後です", "P キーで場所を T キーで時計を読みます",
+                    "画面の記号 チルダ は2乗のしるしです", squareRead("x"), squareRead("(a+b)"),
+                    "と読まれます"});
 }
 
 namespace {
 // How the menus are reached, then each item with a key of its own.
 std::string withKeys(const char* menuWay, const std::vector<ItemKey>& keys) {
-  std::vector<std::string> parts = {menuWay};
-  for (const ItemKey& item : keys) parts.push_back(item.caption + " " + item.key);
-  return helpKeyboardWords() + "メニューのキー：" + join(parts, "、") + "。";
+  std::vector<std::string> parts = {helpKeyboardWords(), "メニューのキー", menuWay};
+  for (const ItemKey& item : keys) {
+    std::string key = item.key;
+    std::replace(key.begin(), key.end(), '+', ' ');
+    parts.push_back(item.caption + " " + key);
+  }
+  return sentences(parts);
 }
 }  // namespace
 

@@ -11,8 +11,23 @@ namespace polkano::words {
 
 // What a screen reader is given to say where the screen shows signs: an
 // expression as it is read aloud, a block's place and a time in words.
+//
+// Every text for the ear is words parted by blanks, without a mark: at a
+// reader's default punctuation level the speech server reads out nearly
+// every mark by its name ("。" as "マル", "、" "：" "「" "（" "?" "+" as "テン",
+// "コロン", "カギ", "カッコ", "クエスチョン", "プラス"), and at "none" it drops
+// the signs ("+" "~" "?"), while a blank is silent at every level.
 
-// "x~-2x-15" -> "x 2乗 マイナス 2x マイナス 15". The sign slot and the
+// Sentences parted by a blank, the empty ones left out.
+std::string sentences(const std::vector<std::string>& parts);
+
+// Orca ends an utterance whose last character is a letter or a kana with a
+// full stop of its own, which the speech server then reads as "ピリオド": a
+// text that ends what is said (a note, a control's description) ends in an
+// ideographic blank, which is silent at every level but "all".
+inline constexpr std::string_view kUtteranceEnd = "\u3000";
+
+// "x~-2x-15" -> "x 2乗 ひく 2x ひく 15". The sign slot and the
 // ideographic blank that pad a caption are dropped; "~" is the square; a
 // letter that follows a letter is a factor of its own ("3ax" -> "3a x").
 // Menu items and the form are read the same way ("すべて" stays whole).
@@ -54,7 +69,8 @@ struct ItemKey {
 };
 
 // The help's words for the ear: how the game is played by keyboard and
-// heard, what "~" means, then (when given) the keys of the menus.
+// heard, what "~" means, then (when given) the keys of the menus, each
+// key's parts parted by blanks ("Ctrl+N" is read "Ctrl N").
 std::string helpKeyboardWords();
 std::string helpKeyboardWords(const std::vector<ItemKey>& keys);
 // The same for the game in a browser, where Alt belongs to the browser and

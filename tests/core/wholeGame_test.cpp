@@ -95,7 +95,7 @@ TEST_F(WholeGameTest, ADeadEndsClockRunsWhileShownAndStopsWhenTheFrontClosesIt) 
   // What the front then says of the removal: the clock where it stopped.
   const std::string note = words::removalNote(end.removal, game.blocksLeft(), "", end.then,
                                               game.elapsedSeconds());
-  EXPECT_NE(note.find("時計は " + words::spokenTime(atEnd + 7) + " で止まりました。"),
+  EXPECT_NE(note.find("時計は " + words::spokenTime(atEnd + 7) + " で止まりました"),
             std::string::npos)
       << note;
   clock.now += 60.0;

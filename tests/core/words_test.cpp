@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "catalogue/levels.h"
 #include "game/pairs.h"
 #include "words/listWords.h"
 #include "words/notes.h"
@@ -17,22 +18,24 @@ using words::utf8;
 // Captions exactly as the blocks show them, sign slot and padding included.
 TEST(SpokenWords, ExpressionsAsTheyAreReadAloud) {
   const std::pair<const char*, const char*> cases[] = {
-      {" 3a(x+y)\u3000", "3a かっこ x プラス y かっことじ"},
-      {"-5a(x-y)\u3000", "マイナス 5a かっこ x マイナス y かっことじ"},
-      {" a(x-y)\u3000", "a かっこ x マイナス y かっことじ"},  // coefficient 1
-      {"-2ax+2ay", "マイナス 2a x プラス 2a y"},
-      {"-ax+ay", "マイナス a x プラス a y"},
-      {"(x+3)(x-5)\u3000", "かっこ x プラス 3 かっことじ かっこ x マイナス 5 かっことじ"},
-      {"x~-2x-15", "x 2乗 マイナス 2x マイナス 15"},
-      {"x~+x-2", "x 2乗 プラス x マイナス 2"},  // an x term without a number
-      {"x~+11x+30", "x 2乗 プラス 11x プラス 30"},
-      {"(x-3)~\u3000", "かっこ x マイナス 3 かっことじ 2乗"},
-      {"x~+2x+1", "x 2乗 プラス 2x プラス 1"},
-      {"(x-15)(x+15)\u3000", "かっこ x マイナス 15 かっことじ かっこ x プラス 15 かっことじ"},
-      {"x~-225", "x 2乗 マイナス 225"},
+      // A sign before a number is its sign; between two terms an operation.
+      {" 3a(x+y)\u3000", "3a かっこ x たす y とじ"},
+      {"-5a(x-y)\u3000", "マイナス 5a かっこ x ひく y とじ"},
+      {" a(x-y)\u3000", "a かっこ x ひく y とじ"},  // coefficient 1
+      {"-2ax+2ay", "マイナス 2a x たす 2a y"},
+      {"-ax+ay", "マイナス a x たす a y"},
+      {"(x+3)(x-5)\u3000", "かっこ x たす 3 とじ かっこ x ひく 5 とじ"},
+      {"x~-2x-15", "x 2乗 ひく 2x ひく 15"},
+      {"x~+x-2", "x 2乗 たす x ひく 2"},  // an x term without a number
+      {"x~+11x+30", "x 2乗 たす 11x たす 30"},
+      {"(x-3)~\u3000", "かっこ x ひく 3 とじ 2乗"},
+      {"x~+2x+1", "x 2乗 たす 2x たす 1"},
+      {"(x-15)(x+15)\u3000", "かっこ x ひく 15 とじ かっこ x たす 15 とじ"},
+      {"x~-225", "x 2乗 ひく 225"},
+      {"(-x+3)(+x-2)", "かっこ マイナス x たす 3 とじ かっこ プラス x ひく 2 とじ"},
       // The forms and menu items, read the same way.
       {"すべて", "すべて"},
-      {"(a+b)~(a-b)~", "かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗"},
+      {"(a+b)~(a-b)~", "かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗"},
       {"１つ前", "１つ前"},
       {"サーチ", "サーチ"},
       {" 17", "17"},  // a numbered button before the deal
@@ -83,8 +86,8 @@ TEST(SpokenWords, TimesAsShownAndAsSpoken) {
   EXPECT_EQ(words::timeText(-65), "-0:01:05");  // never the game's own; still readable
   EXPECT_EQ(words::clockText(65), "Time: 0:01:05");
   EXPECT_EQ(words::clockButtonName(3665), "時計 1時間1分5秒");  // no colons read out
-  EXPECT_EQ(words::timeNote(65), "時計は 1分5秒 です。");
-  EXPECT_EQ(words::placeNote(17), "2列目 3段目 です。");
+  EXPECT_EQ(words::timeNote(65), "時計は 1分5秒 です");
+  EXPECT_EQ(words::placeNote(17), "2列目 3段目 です");
   const words::HoursMinutesSeconds hms = words::splitSeconds(3725);
   EXPECT_EQ(std::tie(hms.hours, hms.minutes, hms.seconds), std::make_tuple(1, 2, 5));
 }
@@ -94,11 +97,13 @@ TEST(SpokenWords, PlacesAndBlocks) {
   EXPECT_EQ(words::placeWordsOfBlock(59), "4列目 15段目");
   EXPECT_EQ(words::placeWordsOfBlock(15), "2列目 1段目");
   EXPECT_EQ(words::blockName(16, "x~-1", BlockSide::Expanded, false, false),
-            "2列目 2段目 x 2乗 マイナス 1");
+            "2列目 2段目 x 2乗 ひく 1");
   EXPECT_EQ(words::blockName(0, "(x+1)(x-1)\u3000", BlockSide::Factored, true, true),
-            "1列目 1段目 かっこ x プラス 1 かっことじ かっこ x マイナス 1 かっことじ 選択中 サーチ");
+            "1列目 1段目 かっこ x たす 1 とじ かっこ x ひく 1 とじ 選択中 サーチ");
   EXPECT_EQ(words::blockName(17, "x~-1", BlockSide::Expanded, false, false, words::PlaceSaid::Row),
-            "3段目 x 2乗 マイナス 1");
+            "3段目 x 2乗 ひく 1");
+  EXPECT_EQ(words::blockName(17, "x~-1", BlockSide::Expanded, true, false, words::PlaceSaid::Column),
+            "2列目 x 2乗 ひく 1 選択中");
   EXPECT_EQ(words::menuNamedWords("レベル"), "レベル メニュー");
   EXPECT_EQ(words::numberCaption(7), " 7");
 }
@@ -128,13 +133,16 @@ TEST(SpokenWords, AStepSaysOnlyThePartOfThePlaceThatChanged) {
 
 TEST(SpokenWords, TheHelpTellsTheKeysAfterItsOwnWords) {
   const std::string plain = words::helpKeyboardWords();
-  EXPECT_NE(plain.find("「~」は2乗のしるしです。"), std::string::npos);
-  EXPECT_EQ(words::helpKeyboardWords({}), plain + "メニューのキー：Alt でメニュー。");
+  // The screen's sign by its name, and how a block reads it.
+  EXPECT_NE(plain.find("画面の記号 チルダ は2乗のしるしです x チルダ は x 2乗 "
+                       "かっこ a たす b とじ チルダ は かっこ a たす b とじ 2乗 と読まれます"),
+            std::string::npos);
+  EXPECT_EQ(words::helpKeyboardWords({}), plain + " メニューのキー Alt でメニュー");
   EXPECT_EQ(words::helpKeyboardWords({{"開始", "Ctrl+N"}, {"説明", "F1"}}),
-            plain + "メニューのキー：Alt でメニュー、開始 Ctrl+N、説明 F1。");
+            plain + " メニューのキー Alt でメニュー 開始 Ctrl N 説明 F1");
   // In a browser Alt is the browser's: the menu bar is reached with Tab.
-  EXPECT_EQ(words::pageHelpKeyboardWords({{"開始", "Alt+N"}}),
-            plain + "メニューのキー：Tab でメニュー、開始 Alt+N。");
+  EXPECT_EQ(words::pageHelpKeyboardWords({{"開始", "Alt+Shift+N"}}),
+            plain + " メニューのキー Tab でメニュー 開始 Alt Shift N");
 }
 
 // Each command's note, whole: the window tests hear them only in parts.
@@ -144,43 +152,91 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
     std::string note;
     const char* expected;
   } cases[] = {
-      {words::dealNote(4, 4, 60), "新しいゲームを配りました。上級 すべて。残り 60 個。"},
+      {words::dealNote(4, 4, 60), "新しいゲームを配りました 上級 すべて 残り 60 個"},
       {words::dealNote(2, 2, 28),
-       "新しいゲームを配りました。初級 かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗。残り 28 個。"},
-      {words::pickNote(), "選択しました。"},
-      {words::dropNote(), "選択を取り消しました。"},
-      {words::refusalNote(16), "2列目 2段目 とは消せません。選択を取り消しました。"},
+       "新しいゲームを配りました 初級 かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗 残り 28 個"},
+      {words::pickNote(), "選択しました"},
+      {words::dropNote(), "選択を取り消しました"},
+      {words::refusalNote(16), "2列目 2段目 とは消せません 選択を取り消しました"},
       {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0),
-       "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。"},
+       "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個"},
       {words::removalNote(removal, 10, "", AfterRemoval::DeadEnd, 65),
-       "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。消せる組はもうありません。時計は 1分5秒 で止まりました。"},
-      {words::removalNote(removal, 0, "「ab」で記録しました。", AfterRemoval::Won, 65),
-       "1列目 3段目 と 2列目 3段目 を消しました。残り 0 個。「ab」で記録しました。"},
+       "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個 消せる組はもうありません 時計は 1分5秒 で止まりました"},
+      {words::removalNote(removal, 0, words::savedNote("ab"), AfterRemoval::Won, 65),
+       "1列目 3段目 と 2列目 3段目 を消しました 残り 0 個 名前 ab で記録しました"},
       {words::hintNote(HintOutcome::Shown, {0, 15}, true),
-       "サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"},
-      {words::hintNote(HintOutcome::Shown, {0, 15}, false), "サーチ：1列目 1段目 と 2列目 1段目。"},
-      {words::hintNote(HintOutcome::NoneLeft, {0, kNoBlock}, true), "サーチ：消せる組はもうありません。"},
-      {words::hintNote(HintOutcome::NotKnownYet, {0, kNoBlock}, true), "サーチ：組をひとつ消すと使えます。"},
+       "サーチ 1列目 1段目 と 2列目 1段目 サーチを使ったゲームは記録に残りません"},
+      {words::hintNote(HintOutcome::Shown, {0, 15}, false), "サーチ 1列目 1段目 と 2列目 1段目"},
+      {words::hintNote(HintOutcome::NoneLeft, {0, kNoBlock}, true), "サーチ 消せる組はもうありません"},
+      {words::hintNote(HintOutcome::NotKnownYet, {0, kNoBlock}, true), "サーチ 組をひとつ消すと使えます"},
       {words::undoNote({removal, false}, 12),
-       "１つ前に戻しました。1列目 3段目 と 2列目 3段目 が戻りました。残り 12 個。"},
+       "１つ前に戻しました 1列目 3段目 と 2列目 3段目 が戻りました 残り 12 個"},
       {words::undoNote({removal, true}, 12),
-       "１つ前に戻しました。1列目 3段目 と 2列目 3段目 が戻りました。残り 12 個。時計がまた動き出しました。"},
-      {words::restartNote({false}, 12), "再開しました。はじめの並びです。残り 12 個。"},
+       "１つ前に戻しました 1列目 3段目 と 2列目 3段目 が戻りました 残り 12 個 時計がまた動き出しました"},
+      {words::restartNote({false}, 12), "再開しました はじめの並びです 残り 12 個"},
       {words::restartNote({true}, 12),
-       "再開しました。はじめの並びです。残り 12 個。時計がまた動き出しました。"},
-      {words::undoRefusedNote(), "１つ前：戻せるブロックはありません。"},
-      {words::restartRefusedNote(), "再開：消したブロックはありません。"},
-      {words::edgeNote(0, 1), "上の端です。"},
-      {words::edgeNote(0, -1), "下の端です。"},
-      {words::edgeNote(-1, 0), "左の端です。"},
-      {words::edgeNote(1, 0), "右の端です。"},
+       "再開しました はじめの並びです 残り 12 個 時計がまた動き出しました"},
+      {words::undoRefusedNote(), "１つ前 戻せるブロックはありません"},
+      {words::restartRefusedNote(), "再開 消したブロックはありません"},
+      {words::edgeNote(0, 1), "上の端です"},
+      {words::edgeNote(0, -1), "下の端です"},
+      {words::edgeNote(-1, 0), "左の端です"},
+      {words::edgeNote(1, 0), "右の端です"},
       {words::winOkWords(removal, 0, 3605),
-       "1列目 3段目 と 2列目 3段目 を消しました。残り 0 個。時間は 1時間0分5秒 です。"},
-      {words::deadEndOkWords(removal, 10), "1列目 3段目 と 2列目 3段目 を消しました。残り 10 個。"},
+       "1列目 3段目 と 2列目 3段目 を消しました 残り 0 個 時間は 1時間0分5秒 です"},
+      {words::deadEndOkWords(removal, 10), "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個"},
+      {words::startButtonName(3), "スタート 中級"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.note, c.expected);
   EXPECT_EQ(words::winMessage().text + words::winMessage().title, "おめでとういい");
   EXPECT_EQ(words::deadEndMessage().text + words::deadEndMessage().title, "もうできませんダメ");
+}
+
+// What the ear is given holds words and blanks only. At a reader's default
+// punctuation level the speech server names nearly every mark ("。" "、"
+// "：" "「" "（" "?" "+" "~" as "マル" "テン" "コロン" "カギ" "カッコ"
+// "クエスチョン" "プラス" "チルダ"), and at "none" it drops the signs, so a
+// mark is either heard as a word or a fact lost.
+bool onlyWordsAndBlanks(const std::string& text) {
+  for (const char32_t c : words::codePoints(text)) {
+    auto in = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+    const bool word = in(U'a', U'z') || in(U'A', U'Z') || in(U'0', U'9') || in(0x3041, 0x309F) ||
+                      in(0x30A1, 0x30FA) || in(0x30FC, 0x30FF) || in(0x4E00, 0x9FFF) ||
+                      in(0xFF10, 0xFF19);  // kana but "・", kanji, full-width digits
+    if (!word && c != U' ') return false;
+  }
+  return !text.empty() && text.front() != ' ' && text.back() != ' ' && text.find("  ") == std::string::npos;
+}
+
+TEST(SpokenWords, TheEarGetsWordsWithoutMarks) {
+  const MoveRecord removal{{2, 9}, {17, -9}, {0, 0}};
+  const std::vector<words::ItemKey> keys = {{"開始", "Ctrl+N"}, {"１つ前", "Ctrl+Z"}, {"説明", "F1"}};
+  std::vector<std::string> texts = {
+      words::pickNote(), words::dropNote(), words::refusalNote(16),
+      words::removalNote(removal, 10, words::savedNote("はなこ"), AfterRemoval::Won, 0),
+      words::removalNote(removal, 10, words::savedNote(""), AfterRemoval::DeadEnd, 3605),
+      words::hintNote(HintOutcome::Shown, {0, 15}, true), words::hintNote(HintOutcome::NoneLeft, {}, true),
+      words::hintNote(HintOutcome::NotKnownYet, {}, true), words::undoNote({removal, true}, 12),
+      words::restartNote({true}, 12), words::undoRefusedNote(), words::restartRefusedNote(),
+      words::clockButtonName(3605), words::timeNote(65), words::placeNote(59), words::edgeNote(0, 1),
+      words::winOkWords(removal, 0, 65), words::deadEndOkWords(removal, 2), words::startButtonWords(),
+      words::formButtonWords(), words::clockButtonWords(), words::quitButtonWords(),
+      words::helpKeyboardWords(keys), words::pageHelpKeyboardWords(keys), words::menuNamedWords("レベル"),
+      words::nameBoxName(1), words::nameBoxWords("R"), words::backButtonWords(true, "R"),
+      words::clearButtonWords(), words::clearedNote(), words::exportedNote(), words::importedNote(),
+  };
+  for (int level = 1; level <= kLevelCount; ++level) {
+    texts.push_back(words::startButtonName(level));
+    for (int form = 0; form < kFormCount; ++form) {
+      texts.push_back(words::dealNote(level, form, 28));
+      texts.push_back(words::listReading(level, form, {{"はなこ", 65}, {"", 32767}}, {65, 32767}, 65, 32767));
+    }
+  }
+  for (int form = 0; form <= 3; ++form)
+    for (const Text& caption : {pairTexts(form, -5, 3, -1).factored, pairTexts(form, 1, -15, 2).expanded})
+      for (const auto said : {words::PlaceSaid::Whole, words::PlaceSaid::Row, words::PlaceSaid::Column})
+        texts.push_back(words::blockName(17, utf8(caption), BlockSide::Factored, true, true, said));
+  for (const std::string& text : texts) EXPECT_TRUE(onlyWordsAndBlanks(text)) << text;
 }
 
 TEST(ListWords, TheListReadARowAtATime) {
@@ -189,19 +245,20 @@ TEST(ListWords, TheListReadARowAtATime) {
       {"たろう    ", 65}, {"\u3000 ", 70}, {"", 32767}, {"", 32767}, {"", 32767}};
   const std::string reading = words::listReading(3, 1, topFive, {65, 32767, 32767}, 65, 32767);
   EXPECT_EQ(reading,
-            "今回の記録 1分5秒。中級 かっこ x プラス a かっことじ かっこ x プラス b かっことじ の成績一覧："
-            "1位 たろう 1分5秒 2位 1分10秒 3位 なし 4位 なし 5位 なし。"
-            "あなたの記録：1位 1分5秒 2位 なし 3位 なし。");
+            "今回の記録 1分5秒 中級 かっこ x たす a とじ かっこ x たす b とじ の成績一覧 "
+            "1位 たろう 1分5秒 2位 1分10秒 3位 なし 4位 なし 5位 なし "
+            "あなたの記録 1位 1分5秒 2位 なし 3位 なし");
   // Opened to look: no game of this time.
   EXPECT_EQ(words::listReading(2, 4, {{"", 32767}}, {32767}, 0, 32767),
-            "初級 すべて の成績一覧：1位 なし。あなたの記録：1位 なし。");
+            "初級 すべて の成績一覧 1位 なし あなたの記録 1位 なし");
   EXPECT_EQ(words::nameBoxWords("R"),
-            "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。R");
-  EXPECT_EQ(words::backButtonWords(true, "R"), "名前を残して閉じます。");
+            "名前は 全角なら5文字 半角なら10文字まで残ります 残せない文字は はてなマーク になります R");
+  EXPECT_EQ(words::backButtonWords(true, "R"), "名前を残して閉じます");
   EXPECT_EQ(words::backButtonWords(false, "R"), "R");
-  EXPECT_EQ(words::listPrompt(3), " 3番です。名前を入力して下さい。");
-  EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました。");
-  EXPECT_EQ(words::savedNote(" a b?    "), "「 a b?」で記録しました。");
+  EXPECT_EQ(words::listPrompt(3), " 3番です。名前を入力して下さい。");  // as the list shows it
+  EXPECT_EQ(words::nameBoxName(3), "3番です 名前を入力して下さい");
+  EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました");
+  EXPECT_EQ(words::savedNote(" a b?    "), "名前  a b? で記録しました");
 }
 
 TEST(ListWords, WhichFileIsShownWhenTheFileBesideTheProgramIsNotUsed) {

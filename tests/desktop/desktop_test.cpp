@@ -278,8 +278,8 @@ class DesktopTest : public QObject {
 
     const QString keys =
         w.openHelp()->findChild<QLabel*>(QStringLiteral("keyWords"))->accessibleName();
-    QVERIFY2(keys.contains(QStringLiteral("サーチ Ctrl+F、")), qPrintable(keys));
-    QVERIFY2(keys.contains(QStringLiteral("一覧 Ctrl+H、")), qPrintable(keys));
+    QVERIFY2(keys.contains(QStringLiteral("サーチ Ctrl F ")), qPrintable(keys));
+    QVERIFY2(keys.contains(QStringLiteral("一覧 Ctrl H ")), qPrintable(keys));
   }
 
   // Every text of the three windows stands out at least 4.5 : 1 from what

@@ -74,9 +74,9 @@ class HelpWindowTest : public QObject {
     QVERIFY(keys->text().isEmpty());
     QVERIFY(keys->width() <= 1 && keys->height() <= 1);
     const QString words = QAccessible::queryAccessibleInterface(keys)->text(QAccessible::Name);
-    for (const char* part : {"スペースキーで選びます", "「~」は2乗のしるしです。", "Alt でメニュー",
-                             "開始 Ctrl+N", "再開 F5", "一覧 Ctrl+H", "終了 Ctrl+Q", "サーチ Ctrl+F",
-                             "１つ前 Ctrl+Z", "説明 F1"})
+    for (const char* part : {"スペースキーで選びます", "チルダ は2乗のしるしです", "Alt でメニュー",
+                             "開始 Ctrl N", "再開 F5", "一覧 Ctrl H", "終了 Ctrl Q", "サーチ Ctrl F",
+                             "１つ前 Ctrl Z", "説明 F1"})
       QVERIFY2(words.contains(QString::fromUtf8(part)), part);
   }
 

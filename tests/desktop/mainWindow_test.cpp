@@ -18,6 +18,8 @@
 #include "desktop/focusReports.h"
 #include "desktop/fonts.h"
 #include "desktop/mainWindow.h"
+#include "desktop/toQString.h"
+#include "words/notes.h"
 
 using namespace polkano;
 
@@ -108,7 +110,8 @@ QString heard(Window& w) {
     told = accessible(note, QAccessible::Name);
     note->hide();  // heard once
   }
-  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') + told;
+  // Trimmed of the blank that ends what a reader says.
+  return accessible(here, QAccessible::Name).trimmed() + QLatin1Char(' ') + told.trimmed();
 }
 
 }  // namespace
@@ -432,7 +435,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.timer()->interval(), 200);
     QCOMPARE(w.mainWindow.game().moveNo(), 1);
     const QString told = heard(w);
-    QVERIFY2(told.endsWith(QStringLiteral("残り 10 個。時計がまた動き出しました。新しいゲームを配ります。")), qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("残り 10 個 時計がまた動き出しました 新しいゲームを配ります")), qPrintable(told));
   }
 
   void hintUnderlinesThePair() {
@@ -605,27 +608,26 @@ class MainWindowTest : public QObject {
     QVERIFY(w.mainWindow.game().setUp(p));
     QCOMPARE(w.suu(15)->text(), QStringLiteral("x~-2x-15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Name),
-             QStringLiteral("2列目 1段目 x 2乗 マイナス 2x マイナス 15"));
+             QStringLiteral("2列目 1段目 x 2乗 ひく 2x ひく 15"));
     QCOMPARE(accessible(w.suu(15), QAccessible::Description), QString());
     QCOMPARE(accessible(w.suu(1), QAccessible::Name),
-             QStringLiteral("1列目 2段目 マイナス 5a かっこ x マイナス y かっことじ"));
+             QStringLiteral("1列目 2段目 マイナス 5a かっこ x ひく y とじ"));
     w.pressBlock(0);
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 かっこ x プラス 3 かっことじ かっこ x マイナス 5 "
-                            "かっことじ 選択中"));
+             QStringLiteral("1列目 1段目 かっこ x たす 3 とじ かっこ x ひく 5 とじ 選択中"));
     QTRY_VERIFY(!w.mainWindow.findChild<QTimer*>(QStringLiteral("readerNoteTimer"))->isActive());
     QCOMPARE(accessible(w.mainWindow.findChild<QWidget*>(QStringLiteral("readerNote")), QAccessible::Name),
-             QStringLiteral("選択しました。"));
+             utterance(words::pickNote()));
     w.pressBlock(15);
     w.item(QStringLiteral("m5a"))->trigger();
-    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral("かっことじ サーチ")));
+    QVERIFY(accessible(w.suu(0), QAccessible::Name).endsWith(QStringLiteral(" とじ サーチ")));
     // After the removal the blocks fell: each tells its new place; the hint
     // brought the focus to the block that fell into the first place.
     QCOMPARE(w.suu(0)->text(), QStringLiteral("-5a(x-y)\u3000"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Name),
-             QStringLiteral("1列目 1段目 マイナス 5a かっこ x マイナス y かっことじ サーチ"));
+             QStringLiteral("1列目 1段目 マイナス 5a かっこ x ひく y とじ サーチ"));
     QCOMPARE(accessible(w.suu(0), QAccessible::Description),
-             QStringLiteral("サーチ：1列目 1段目 と 2列目 1段目。サーチを使ったゲームは記録に残りません。"));
+             utterance(words::hintNote(HintOutcome::Shown, {0, 15}, true)));
   }
 
   // The buttons whose captions say something else tell what they do.
@@ -644,27 +646,27 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
     w.button("Command1")->setFocus();
     QTest::keyClick(w.button("Command1"), Qt::Key_Space);  // a deal, the focus stays
-    QCOMPARE(heard(w), QStringLiteral("スタート：初級 新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"));
+    QCOMPARE(heard(w), QStringLiteral("スタート 初級 新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個"));
     w.setUp(1, {"1 2 3", "-1 -2 -3", "-9 9"});
     auto space = [&](int index) {
       w.suu(index)->setFocus();
       QTest::keyClick(w.suu(index), Qt::Key_Space);
       return heard(w);
     };
-    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
-    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました"));
+    QCOMPARE(space(0), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
     space(0);
-    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 1列目 1段目 とは消せません。選択を取り消しました。"));
+    QCOMPARE(space(16), QStringLiteral("2列目 2段目 E 2 1列目 1段目 とは消せません 選択を取り消しました"));
     QVERIFY(!w.suu(0)->isItalic());
     // The description loses the note when the focus leaves.
     w.suu(1)->setFocus();
     QCOMPARE(accessible(w.suu(16), QAccessible::Description), QString());
 
     w.button("Command3")->click();  // no hint known yet
-    QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ 組をひとつ消すと使えます")));
     space(0);
     // The focus stays in the grid, on the block now where the second pick was.
-    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 1列目 1段目 と 2列目 1段目 を消しました。残り 6 個。"
+    QCOMPARE(space(15), QStringLiteral("2列目 1段目 E 2 1列目 1段目 と 2列目 1段目 を消しました 残り 6 個 "
                                        "2列目 1段目 E 2"));  // fallen into the place of the focus
     auto key = [&](QKeySequence k) {
       QTest::keySequence(QApplication::focusWidget(), k);
@@ -672,21 +674,21 @@ class MainWindowTest : public QObject {
     };
     w.clock.now += 65;
     w.mainWindow.game().tick();
-    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 時計は 1分5秒 です。"));
+    QCOMPARE(key(Qt::Key_T), QStringLiteral("2列目 1段目 E 2 時計は 1分5秒 です"));
     QCOMPARE(accessible(w.button("Command4"), QAccessible::Name), QStringLiteral("時計 1分5秒"));
-    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ：1列目 1段目 と 2列目 1段目。"
-                                                   "サーチを使ったゲームは記録に残りません。"));  // the first in this game
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 2 展開前 サーチ サーチ 1列目 1段目 と 2列目 1段目 "
+                                                   "サーチを使ったゲームは記録に残りません"));  // the first in this game
     // The block under the focus came back: the note tells it again.
     QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral(
-        "1列目 1段目 F 1 展開前 １つ前に戻しました。1列目 1段目 と 2列目 1段目 が戻りました。残り 8 個。"
+        "1列目 1段目 F 1 展開前 １つ前に戻しました 1列目 1段目 と 2列目 1段目 が戻りました 残り 8 個 "
         "1列目 1段目 F 1 展開前"));
-    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 1 展開前 サーチ：組をひとつ消すと使えます。"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_F), QStringLiteral("1列目 1段目 F 1 展開前 サーチ 組をひとつ消すと使えます"));
     // Undo and restart are not offered at the dealt position: their keys say so.
-    QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral("1列目 1段目 F 1 展開前 １つ前：戻せるブロックはありません。"));
-    QCOMPARE(key(Qt::Key_F5), QStringLiteral("1列目 1段目 F 1 展開前 再開：消したブロックはありません。"));
+    QCOMPARE(key(Qt::CTRL | Qt::Key_Z), QStringLiteral("1列目 1段目 F 1 展開前 １つ前 戻せるブロックはありません"));
+    QCOMPARE(key(Qt::Key_F5), QStringLiteral("1列目 1段目 F 1 展開前 再開 消したブロックはありません"));
     space(0);
     space(15);
-    QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました。はじめの並びです。残り 8 個。")));
+    QVERIFY(key(Qt::Key_F5).contains(QStringLiteral("再開しました はじめの並びです 残り 8 個")));
   }
 
   void deadEndAndWinAreTold() {
@@ -709,25 +711,25 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.button("Command4")->text(), QStringLiteral("Time: 0:01:05"),
                               kSoonMs);
     QTest::keyClick(w.suu(17), Qt::Key_Space);
-    QCOMPARE(okSays, QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"));
-    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 1列目 3段目 と 2列目 3段目 を消しました。残り 8 個。"
-                                      "消せる組はもうありません。時計は 1分5秒 で止まりました。"));
+    QCOMPARE(okSays.trimmed(), QStringLiteral("1列目 3段目 と 2列目 3段目 を消しました 残り 8 個"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 2段目 F 4 展開前 1列目 3段目 と 2列目 3段目 を消しました 残り 8 個 "
+                                      "消せる組はもうありません 時計は 1分5秒 で止まりました"));
     w.button("Command3")->click();
-    QVERIFY(heard(w).contains(QStringLiteral("サーチ：消せる組はもうありません。")));
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ 消せる組はもうありません")));
     // Undone, the position has its pair again, though the clock still stands
     // and the first removal is still there to undo.
     QApplication::setActiveWindow(&w.mainWindow);  // back from the message box
     QTest::keySequence(w.mainWindow.focusWidget(), Qt::CTRL | Qt::Key_Z);
-    QVERIFY(heard(w).contains(QStringLiteral("が戻りました。残り 10 個。時計がまた動き出しました。")));
+    QVERIFY(heard(w).contains(QStringLiteral("が戻りました 残り 10 個 時計がまた動き出しました")));
     w.button("Command3")->click();
-    QVERIFY(heard(w).contains(QStringLiteral("サーチ：組をひとつ消すと使えます。")));
+    QVERIFY(heard(w).contains(QStringLiteral("サーチ 組をひとつ消すと使えます")));
 
     w.setUp(1, {"1", "-1"});
     w.clock.now += 42;
     w.pressBlock(0);
     w.pressBlock(15);
     QCOMPARE(answerer.seen.back().text, QStringLiteral("おめでとう"));
-    QCOMPARE(okSays, QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました。残り 0 個。時間は 42秒 です。"));
+    QCOMPARE(okSays.trimmed(), QStringLiteral("1列目 1段目 と 2列目 1段目 を消しました 残り 0 個 時間は 42秒 です"));
   }
 
   // A note on the focused block never takes the focus away: it goes to a
@@ -756,9 +758,9 @@ class MainWindowTest : public QObject {
     moves = 0;
     for (int i = 0; i < 2; ++i) {
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました。"));
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択中 選択しました"));
       QTest::keyClick(w.suu(0), Qt::Key_Space);
-      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+      QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
     }
     QCOMPARE(shows, 4);
     QCOMPARE(moves, 0);
@@ -767,7 +769,7 @@ class MainWindowTest : public QObject {
     // Two notes faster than the delay: the later one alone shows.
     QTest::keyClick(w.suu(0), Qt::Key_Space);
     QTest::keyClick(w.suu(0), Qt::Key_Space);
-    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました。"));
+    QCOMPARE(heard(w), QStringLiteral("1列目 1段目 F 1 展開前 選択を取り消しました"));
     QCOMPARE(shows, 5);
   }
 
@@ -788,9 +790,9 @@ class MainWindowTest : public QObject {
     heard(w);
     w.suu(15)->setFocus();
     QTest::keyClick(w.suu(15), Qt::Key_Space);
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 プラス 5x プラス 6 "
-                                      "1列目 1段目 と 2列目 1段目 を消しました。残り 2 個。"
-                                      "2列目 1段目 x 2乗 プラス 5x プラス 6"));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 x 2乗 たす 5x たす 6 "
+                                      "1列目 1段目 と 2列目 1段目 を消しました 残り 2 個 "
+                                      "2列目 1段目 x 2乗 たす 5x たす 6"));
     QCOMPARE(w.suu(0)->text(), QStringLiteral("(x+3)(x+2)\u3000"));
     QVERIFY(w.suu(15)->isBold());
     // Undo puts back the very codes that went; then the other two go as well.
@@ -810,6 +812,10 @@ class MainWindowTest : public QObject {
   // At an edge the focus stays on its block, which says so. (While a screen
   // reader listens the focus also steps away and back, so that the reader
   // speaks the block again; the screen reader run checks that.)
+  // A step along a column tells the row alone, along a row the column
+  // alone; a step that changes both, and the focus coming any other way,
+  // the whole place, which P tells on demand. Only the focused block names
+  // less than its whole place.
   void arrowKeysMoveBetweenBlocks() {
     Window w;
     w.setUp(1, {"1 2 3", "-1 -2", "-3"});
@@ -819,20 +825,33 @@ class MainWindowTest : public QObject {
       QTest::keyClick(QApplication::focusWidget(), k);
       return QApplication::focusWidget();
     };
+    auto name = [&](QWidget* block) { return accessible(block, QAccessible::Name); };
     QCOMPARE(key(Qt::Key_Up), w.suu(1));
+    QCOMPARE(name(w.suu(1)), QStringLiteral("2段目 F 2 展開前"));
     QCOMPARE(key(Qt::Key_Up), w.suu(2));
+    QCOMPARE(name(w.suu(1)), QStringLiteral("1列目 2段目 F 2 展開前"));  // left: whole again
     QCOMPARE(key(Qt::Key_Up), w.suu(2));  // the top block stays, and says so
-    QCOMPARE(heard(w), QStringLiteral("1列目 3段目 F 3 展開前 上の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("3段目 F 3 展開前 上の端です"));
     QCOMPARE(key(Qt::Key_Right), w.suu(16));  // column 1 is shorter: its top block
+    QCOMPARE(name(w.suu(16)), QStringLiteral("2列目 2段目 E 2"));
     QCOMPARE(key(Qt::Key_Right), w.suu(30));
     QCOMPARE(key(Qt::Key_Right), w.suu(30));  // nothing to the right
-    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 右の端です。"));
+    QCOMPARE(heard(w), QStringLiteral("3列目 1段目 E 3 右の端です"));
     QCOMPARE(key(Qt::Key_Left), w.suu(15));
+    QCOMPARE(name(w.suu(15)), QStringLiteral("2列目 E 1"));
     QCOMPARE(key(Qt::Key_Down), w.suu(15));
-    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 下の端です。"));
-    // Space picks the focused block; the whole game is playable this way.
+    QCOMPARE(heard(w), QStringLiteral("2列目 E 1 下の端です"));
+    QCOMPARE(key(Qt::Key_P), w.suu(15));
+    QCOMPARE(heard(w), QStringLiteral("2列目 E 1 2列目 1段目 です"));
+    QCOMPARE(key(Qt::Key_Tab), w.suu(16));
+    QCOMPARE(name(w.suu(16)), QStringLiteral("2列目 2段目 E 2"));
+    QCOMPARE(key(Qt::Key_Down), w.suu(15));
+    w.pressBlock(0);  // a click: the whole place
+    QCOMPARE(name(w.suu(0)), QStringLiteral("1列目 1段目 F 1 展開前 選択中"));
+    QCOMPARE(name(w.suu(15)), QStringLiteral("2列目 1段目 E 1"));
+    // Space on the focused block removes the pair; the whole game is playable this way.
     QTest::keyClick(w.suu(15), Qt::Key_Space);
-    QVERIFY(w.suu(15)->isItalic());
+    QCOMPARE(w.mainWindow.game().blocksLeft(), 4);
   }
 
   // Arrow keys faster than the rest between steps tell assistive tools the
@@ -874,11 +893,14 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), size_t{2}, 2 * rest);
     QCOMPARE(focusAt(1), w.suu(16));
     QVERIFY(told[1].at - lastStep >= rest * 9 / 10);  // a coarse timer may fire a little early
+    // The blocks passed over were never told: the whole place, not the row alone.
+    QCOMPARE(accessible(w.suu(16), QAccessible::Name), QStringLiteral("2列目 2段目 E 2"));
 
     QTest::qWait(rest + 20);
     key(Qt::Key_Down);
     QCOMPARE(told.size(), size_t{3});
     QCOMPARE(focusAt(2), w.suu(15));
+    QCOMPARE(accessible(w.suu(15), QAccessible::Name), QStringLiteral("1段目 E 1"));
 
     key(Qt::Key_Up);  // held: too soon after the last step
     QCOMPARE(told.size(), size_t{3});
@@ -886,6 +908,8 @@ class MainWindowTest : public QObject {
     reports.handle(&note);
     QCOMPARE(told.size(), size_t{5});
     QCOMPARE(focusAt(3), w.suu(16));
+    // Held, but one step from the block told before it: the row alone.
+    QCOMPARE(accessible(w.suu(16), QAccessible::Name), QStringLiteral("2段目 E 2"));
     QCOMPARE(told[4].type, QAccessible::DescriptionChanged);
 
     // Off the board and back at once, as a note's step away does.

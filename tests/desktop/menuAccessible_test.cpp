@@ -168,7 +168,7 @@ class MenuAccessibleTest : public QObject {
     QAction* squares = g.mainWindow.findChild<QAction*>(QStringLiteral("en_2"));
     QCOMPARE(squares->text(), QStringLiteral("(a+b)~(a-b)~"));
     QCOMPARE(itemOf(squares)->text(QAccessible::Name),
-             QStringLiteral("かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗"));
+             QStringLiteral("かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗"));
     QCOMPARE(itemOf(g.mainWindow.findChild<QAction*>(QStringLiteral("kyu_1")))->text(QAccessible::Name),
              QStringLiteral("初級"));
     QVERIFY(itemOf(g.mainWindow.findChild<QAction*>(QStringLiteral("en_0")))->state().checked);

@@ -201,9 +201,9 @@ class ScoreListTest : public QObject {
     QVERIFY(!list->findChild<QLineEdit*>(QStringLiteral("Text1"))->isVisible());
     QCOMPARE(list->focusWidget(), list->findChild<QPushButton*>(QStringLiteral("Command1")));
     // The back button, which has the focus, reads the list a row at a time.
-    QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription(),
-             QStringLiteral("初級 M かっこ x プラス y かっことじ の成績一覧：1位 なし 2位 なし "
-                            "3位 なし 4位 なし 5位 なし。あなたの記録：1位 なし 2位 なし 3位 なし。"));
+    QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription().trimmed(),
+             QStringLiteral("初級 M かっこ x たす y とじ の成績一覧 1位 なし 2位 なし "
+                            "3位 なし 4位 なし 5位 なし あなたの記録 1位 なし 2位 なし 3位 なし"));
 
     // Opening again only brings the same window to the front.
     w.item("en_3")->trigger();
@@ -229,11 +229,11 @@ class ScoreListTest : public QObject {
       QCOMPARE(list->focusWidget(), box);
       // A screen reader reads the box by its prompt, then this game's time and the list.
       QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
-      QCOMPARE(read->text(QAccessible::Name), QStringLiteral(" 1番です。名前を入力して下さい。"));
+      QCOMPARE(read->text(QAccessible::Name), QStringLiteral("1番です 名前を入力して下さい"));
       QVERIFY2(read->text(QAccessible::Description)
-                   .startsWith(QStringLiteral("名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。"
-                                              "今回の記録 1分5秒。初級 M かっこ x プラス y かっことじ の成績一覧："
-                                              "1位 ここです！ 1分5秒 2位 なし ")),
+                   .startsWith(QStringLiteral("名前は 全角なら5文字 半角なら10文字まで残ります 残せない文字は "
+                                              "はてなマーク になります 今回の記録 1分5秒 初級 M かっこ x たす y とじ "
+                                              "の成績一覧 1位 ここです！ 1分5秒 2位 なし ")),
                qPrintable(read->text(QAccessible::Description)));
       typeText(box, QStringLiteral("たろうABCDEFGHIJ"));  // 13 characters
       mirrored = text(list, "namae_0") == QStringLiteral("たろうABCDEFGHIJ");
@@ -315,7 +315,7 @@ class ScoreListTest : public QObject {
     QCOMPARE(nameField(w.recordBytes(), 1).toHex(' '), QByteArray("82 e2 82 dc 82 be 20 82 cd 20"));
     // Back in the main window the player hears the name as it was kept.
     QVERIFY2(w.mainWindow.focusWidget()->accessibleDescription().contains(
-                 QStringLiteral("を消しました。残り 0 個。「やまだ は」で記録しました。")),
+                 QStringLiteral("を消しました 残り 0 個 名前 やまだ は で記録しました")),
              qPrintable(w.mainWindow.focusWidget()->accessibleDescription()));
   }
 
@@ -380,7 +380,7 @@ class ScoreListTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(
         w.mainWindow.focusWidget() &&
             w.mainWindow.focusWidget()->accessibleDescription().startsWith(QStringLiteral(
-                "成績一覧を消去しました。すべてのレベルと式の形の記録が消えました。")),
+                "成績一覧を消去しました すべてのレベルと式の形の記録が消えました")),
         kSoonMs);
     QByteArray cleared;
     for (int i = 0; i < 75; ++i) cleared += QByteArray(10, ' ') + QByteArray(2, '\0');
@@ -500,7 +500,7 @@ class ScoreListTest : public QObject {
     // A screen reader hears the name without its padding.
     QVERIFY(first->findChild<QPushButton*>(QStringLiteral("Command1"))
                 ->accessibleDescription()
-                .contains(QStringLiteral("の成績一覧：1位 Kim 33秒 2位 なし ")));
+                .contains(QStringLiteral("の成績一覧 1位 Kim 33秒 2位 なし ")));
     first->close();
   }
 
@@ -519,9 +519,9 @@ class ScoreListTest : public QObject {
     ScoreList* list = w.openList();
     QCOMPARE(text(list, "jikan_2"), QStringLiteral("2:01:05"));
     QCOMPARE(list->findChild<QPushButton*>(QStringLiteral("Command1"))->accessibleDescription(),
-             QStringLiteral("初級 M かっこ x プラス y かっことじ の成績一覧："
-                            "1位 Old 1時間0分0秒 2位 2分5秒 3位 Ann 2時間1分5秒 4位 なし 5位 なし。"
-                            "あなたの記録：1位 1分5秒 2位 59分59秒 3位 なし。"));
+             QStringLiteral("初級 M かっこ x たす y とじ の成績一覧 "
+                            "1位 Old 1時間0分0秒 2位 2分5秒 3位 Ann 2時間1分5秒 4位 なし 5位 なし "
+                            "あなたの記録 1位 1分5秒 2位 59分59秒 3位 なし\u3000"));
     list->close();
   }
 

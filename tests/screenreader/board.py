@@ -30,8 +30,12 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
 
 Places are given and printed as Orca says them: column and row from 1, rows
 from the bottom. A block reads as one name: its place, its expression in
-words ("マイナス 5a かっこ x マイナス y かっことじ"), its form and its marks;
-what a command did follows as its description. The expression is expanded by
+words ("マイナス 5a かっこ x ひく y とじ"), its form and its marks; what a
+command did follows as its description. After a step along a column the
+place is the row alone ("3段目"), after one along a row the column alone
+("2列目"); after any other step, or when the focus comes another way, the
+whole place. A step that rests on a block after others passed over untold
+says the whole place too. The expression is expanded by
 plain algebra, and it must agree with the form (only a factored form has
 brackets); a factored and an expanded block pair when their expansions are
 equal.
@@ -41,20 +45,23 @@ import re
 import sys
 
 COLUMNS = 4
-SPOKEN_SIGNS = {"プラス": "+", "マイナス": "-", "かっこ": "(", "かっことじ": ")", "2乗": "~"}
+SPOKEN_SIGNS = {"プラス": "+", "たす": "+", "マイナス": "-", "ひく": "-", "かっこ": "(", "とじ": ")",
+                "2乗": "~"}
 EDGE_WORDS = {"Up": "上", "Down": "下", "Left": "左", "Right": "右"}
 STEPS = {"Up": (0, 1), "Down": (0, -1), "Left": (-1, 0), "Right": (1, 0)}
 
-# A block's name and role; a note may follow as the next text. A step along
-# a column names only the row of the place, one along a row only the column.
-PLACE_SAID = r"(?:(?P<column>\d)列目 (?P<row>\d+)段目|(?P<columnAlone>\d)列目|(?P<rowAlone>\d+)段目)"
+# A block's name and role; a note may follow as the next text.
+# An expression in words: terms and the words of signs.
+WORD = r"(?:[0-9A-Za-z]+|" + "|".join(SPOKEN_SIGNS) + ")"
+SPOKEN = rf"(?P<spoken>{WORD}(?: {WORD})*?)"
+MARKS = r"(?: 展開(?P<form>前|後))?(?P<picked> 選択中)?(?P<hint> サーチ)?"
+# The place may be the column or the row alone.
 BLOCK_LINE = re.compile(
-    r"^" + PLACE_SAID + r" (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
-    r"(?P<picked> 選択中)?(?P<hint> サーチ)? プッシュボタン\.$")
+    r"^(?=\d+(列|段)目 )(?:(?P<column>\d)列目 )?(?:(?P<row>\d+)段目 )?" + SPOKEN + MARKS + r" プッシュボタン\.$")
 PLACE = r"(\d)列目 (\d+)段目"
+# A note, then the whole name of the block under the focus.
 NAME_AFTER_NOTE = re.compile(
-    r"^(?P<note>.*。)(?P<column>\d)列目 (?P<row>\d+)段目 (?P<spoken>.+?)(?: 展開(?P<form>前|後))?"
-    r"(?P<picked> 選択中)?(?P<hint> サーチ)?\.?$")
+    r"^(?P<note>.*) (?P<column>\d)列目 (?P<row>\d+)段目 " + SPOKEN + MARKS + r"\.?$")
 
 
 class Misheard(Exception):
@@ -219,14 +226,8 @@ class Board:
 # ---- reading what was heard -------------------------------------------------------
 
 def parse_place(column, row):
-    return int(column) - 1, int(row) - 1
-
-
-def said_place(m):
-    """A block line's place; the part it leaves out is None."""
-    column = m["column"] or m["columnAlone"]
-    row = m["row"] or m["rowAlone"]
-    return (int(column) - 1 if column else None, int(row) - 1 if row else None)
+    """(column, row) from 0; None for a part the name left out."""
+    return (int(column) - 1 if column else None), (int(row) - 1 if row else None)
 
 
 class NotYet(Exception):
@@ -253,7 +254,7 @@ def last_block(lines, note_expected, board):
                 note = notes[-1]
             if note_expected and not note:
                 raise NotYet()
-            return said_place(m), m.groupdict(), note
+            return parse_place(m["column"], m["row"]), m.groupdict(), note
     if not notes:
         if board.s["focus"] is None:
             raise Misheard("no block was read out")
@@ -273,7 +274,7 @@ def last_block(lines, note_expected, board):
 def clock_again(s):
     """Out of a dead end, undo and restart set the clock going again."""
     stopped, s["clockStopped"] = s.get("clockStopped"), False
-    return "時計がまた動き出しました。" if stopped else ""
+    return " 時計がまた動き出しました" if stopped else ""
 
 
 def hear(board, key, lines):
@@ -282,19 +283,19 @@ def hear(board, key, lines):
     # Only a step that lands on a block, and Tab, tell nothing beyond the block.
     quiet = key == "Tab" or (key in STEPS and before is not None and board.landing(key) is not None)
     place, m, note = last_block(lines, not quiet, board)
-    # Only a step leaves out the part of the place that did not change: the
-    # focus's, as it was before the key. A half told wrongly then lands
-    # elsewhere than the key leads.
-    if None in place:
-        if key not in STEPS or before is None:
-            raise Misheard(f"after {key}: a block named by half its place")
-        place = tuple(was if part is None else part for part, was in zip(place, before))
+    told = place  # as the name told it: a part may be left out
 
     def fail(why):
         raise Misheard(f"after {key}: {why}; heard {note!r} at {place_words(*place)}")
 
+    # Only a step leaves out the part of the place that did not change.
+    if None in place:
+        if key not in STEPS or before is None:
+            raise Misheard(f"after {key}: a part of the place alone: {told}")
+        place = (before[0] if place[0] is None else place[0], before[1] if place[1] is None else place[1])
+
     def removal_of(text):
-        found = re.search(PLACE + " と " + PLACE + r" を消しました。残り (\d+) 個。", text)
+        found = re.search(PLACE + " と " + PLACE + r" を消しました 残り (\d+) 個", text)
         if not found:
             return None
         g = found.groups()
@@ -303,10 +304,12 @@ def hear(board, key, lines):
     if key in STEPS:
         expected = board.landing(key)
         if expected is None:
-            if note != EDGE_WORDS[key] + "の端です。" or place != before:
+            if note != EDGE_WORDS[key] + "の端です" or place != before:
                 fail(f"expected the {EDGE_WORDS[key]} edge at {place_words(*before)}")
         elif place != expected or note:
             fail(f"expected to land at {place_words(*expected)}")
+        elif None in told and expected[0] != before[0] and expected[1] != before[1]:
+            fail("a step to another row and column told a part of the place alone")
     elif key == "Tab":
         if place != (0, 0):
             fail("expected the first block")
@@ -314,7 +317,7 @@ def hear(board, key, lines):
         pick = tuple(s["pick"]) if s["pick"] else None
         removal = removal_of(note)
         if pick is None:
-            if note != "選択しました。" or place != before or m["picked"] is None:
+            if note != "選択しました" or place != before or m["picked"] is None:
                 fail("expected a first pick")
             s["pick"] = list(place)
         elif removal:
@@ -335,17 +338,17 @@ def hear(board, key, lines):
             if left != board.count():
                 fail(f"{board.count()} blocks are left, not {left}")
         elif place == pick:
-            if note != "選択を取り消しました。" or m["picked"] == " 選択中":
+            if note != "選択を取り消しました" or m["picked"] == " 選択中":
                 fail("expected the pick to be dropped")
             s["pick"] = None
         else:
-            if note != place_words(*pick) + " とは消せません。選択を取り消しました。" or m["picked"] == " 選択中":
+            if note != place_words(*pick) + " とは消せません 選択を取り消しました" or m["picked"] == " 選択中":
                 fail(f"expected {place_words(*pick)} to be refused")
             if board.partners(pick, place):
                 fail("a pair was refused")
             s["pick"] = None
     elif key == "ctrl+f":
-        found = re.fullmatch("サーチ：" + PLACE + " と " + PLACE + "。(サーチを使ったゲームは記録に残りません。)?",
+        found = re.fullmatch("サーチ " + PLACE + " と " + PLACE + "( サーチを使ったゲームは記録に残りません)?",
                              note)
         if s["hintKnown"]:
             if not found:
@@ -354,36 +357,36 @@ def hear(board, key, lines):
             if not board.partners(a, b) or place != a or m["hint"] is None:
                 fail("the hint is no removable pair, or the focus is not on its first block")
         elif board.count() and not board.removable():
-            if note != "サーチ：消せる組はもうありません。":
+            if note != "サーチ 消せる組はもうありません":
                 fail("expected that no pair is left")
-        elif note != "サーチ：組をひとつ消すと使えます。":
+        elif note != "サーチ 組をひとつ消すと使えます":
             fail("expected that no hint is known yet")
     elif key == "ctrl+z":
         if not s["history"]:
-            if note != "１つ前：戻せるブロックはありません。":
+            if note != "１つ前 戻せるブロックはありません":
                 fail("expected that there is nothing to undo")
         else:
             last = s["history"].pop()
             s["columns"] = last["columns"]
             first, second = (tuple(p) for p in last["removed"])
-            expected = (f"１つ前に戻しました。{place_words(*first)} と {place_words(*second)} が戻りました。"
-                        f"残り {board.count()} 個。" + clock_again(s))
+            expected = (f"１つ前に戻しました {place_words(*first)} と {place_words(*second)} が戻りました "
+                        f"残り {board.count()} 個" + clock_again(s))
             if note != expected or place != first:
                 fail(f"expected {expected!r}")
             s["hintKnown"] = False
     elif key == "F5":
         if not s["history"]:
-            if note != "再開：消したブロックはありません。":
+            if note != "再開 消したブロックはありません":
                 fail("expected that there is nothing to restart")
         else:
             s["columns"] = json.loads(json.dumps(s["dealt"]))
             s["history"] = []
             s["hintKnown"] = False
-            expected = f"再開しました。はじめの並びです。残り {board.count()} 個。" + clock_again(s)
+            expected = f"再開しました はじめの並びです 残り {board.count()} 個" + clock_again(s)
             if note != expected or place != before:
                 fail(f"expected {expected!r}")
     elif key == "ctrl+n":
-        if not re.fullmatch(f"新しいゲームを配りました。.+。残り {board.count()} 個。", note):
+        if not re.fullmatch(f"新しいゲームを配りました .+ 残り {board.count()} 個", note):
             fail("expected a new deal")
     else:
         fail("a key the board does not know")
@@ -484,7 +487,8 @@ def main():
     state = json.load(open(state_file))
     board = Board(state)
     if command == "hear":
-        lines = [line.rstrip("\n") for line in sys.stdin]
+        # Without the blank that ends what the game gives a reader.
+        lines = [line.rstrip("\n").rstrip("\u3000") for line in sys.stdin]
         try:
             hear(board, args[0], lines)
         except NotYet:

@@ -24,7 +24,7 @@ set -euo pipefail
 # may wait up to 20 s for the final block.
 : "${SR_TIMEOUT:=600}"
 # The form played, (a+b)~(a-b)~, as the deal and the score list read it.
-form_words="かっこ a プラス b かっことじ 2乗 かっこ a マイナス b かっことじ 2乗"
+form_words="かっこ a たす b とじ 2乗 かっこ a ひく b とじ 2乗"
 source "$(dirname "$0")/harness.sh"
 
 sr_require
@@ -45,10 +45,11 @@ cp "$game" "$sr_game_copy"
 
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
 
-# A block reads as one name: its place, the expression in words, the form
-# where its parentheses do not tell it, and the marks; what a command did
-# follows it as its description.
-block_read='^[0-9]列目 [0-9]+段目 .+ プッシュボタン\.$'
+# A block reads as one name: its place (after a step only the row or the
+# column that changed), the expression in words, the form where its
+# parentheses do not tell it, and the marks; what a command did follows it
+# as its description.
+block_read='^([0-9]列目 [0-9]+段目|[0-9]列目|[0-9]+段目) .+ プッシュボタン\.$'
 # A key that leaves the focus where it is: the note alone, as a notification.
 note_read='^通知 '
 
@@ -107,12 +108,13 @@ dead_end_removal() {
   goto "$3" "$4"
   press_next space
   expect "もうできません" 10
-  expect_re "を消しました。残り [0-9]+ 個。$"
+  local removed="$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました 残り [0-9]+ 個"
+  expect_re "$removed"
   local told
-  told=$(heard | grep -E "を消しました。残り [0-9]+ 個。$" | tail -n 1)
+  told=$(heard | grep -oE "$removed" | tail -n 1)
   press Return
-  expect "${told}消せる組はもうありません。時計は "
-  expect_re "で止まりました。$"
+  expect "${told} 消せる組はもうありません 時計は "
+  expect_re "で止まりました"
   understood space
 }
 
@@ -122,23 +124,23 @@ dead_end_removal() {
 # tells what it does.
 expect "Screen reader on" 30
 expect "ポルカノ　展開・因数分解" 10
-expect "スタート：初級 プッシュボタン" 10
-expect "新しいゲームを配ります。"
+expect "スタート 初級 プッシュボタン" 10
+expect "新しいゲームを配ります"
 
 # Tab walks the buttons of the top row, each telling what it does.
 press Tab
 expect "式の形 プッシュボタン"
-expect "サーチ：消せるブロックを表示します。"
+expect "サーチ 消せるブロックを表示します"
 press Tab
 expect "時計 0秒 プッシュボタン"
-expect "成績一覧を開きます。"
+expect "成績一覧を開きます"
 press shift+Tab shift+Tab
-expect "スタート：初級 プッシュボタン"
+expect "スタート 初級 プッシュボタン"
 
 # A deal from the start button: the button says it dealt, which level and
 # form, and how many.
 press space
-expect "新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。"
+expect "新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個"
 
 # Alt opens the menu bar on its first menu; Down opens that menu on its
 # first item, not naming the menu just heard on the bar again; Right goes on
@@ -158,15 +160,15 @@ expect "レベル メニュー"
 press Down
 expect "初級 checked."
 press Right
-expect "M かっこ x プラス y かっことじ checked."
+expect "M かっこ x たす y とじ checked."
 expect "式の形 メニュー"
 press Down Down
 expect "$form_words"
 sr_settle
 ! grep -q "チルダ" "$tmp/spoken.txt" || sr_fail "a menu item was read with the name of \"~\""
 press Return
-expect "スタート：初級 プッシュボタン" 10
-expect "新しいゲームを配りました。初級 $form_words。残り 28 個。"
+expect "スタート 初級 プッシュボタン" 10
+expect "新しいゲームを配りました 初級 $form_words 残り 28 個"
 board deal 28
 
 # Past the form and the clock buttons Tab reaches the first block, which
@@ -181,7 +183,23 @@ goto 1 1
 on Left
 # T tells the clock in words, the focus staying where it is.
 press t
-expect_re "^通知 時計は [0-9]+(分[0-9]+)?秒 です。$"
+expect_re "^通知 時計は [0-9]+(分[0-9]+)?秒 です"
+# A step up the column tells the row alone, one along the row the column
+# alone; P tells the whole place; and back.
+press Up
+expect_re "^2段目 .+ プッシュボタン\.$"
+understood Up
+press Right
+expect_re "^2列目 .+ プッシュボタン\.$"
+understood Right
+press p
+expect "通知 2列目 2段目 です"
+press Down
+expect_re "^1段目 .+ プッシュボタン\.$"
+understood Down
+press Left
+expect_re "^1列目 .+ プッシュボタン\.$"
+understood Left
 
 # Picks: the same block twice drops the pick; a second block in line that is
 # no partner is refused and drops it too.
@@ -231,7 +249,7 @@ on F5
 
 # A new deal (Ctrl+N) on the board: the focused block says so.
 press ctrl+n
-expect "新しいゲームを配りました。初級 $form_words。残り 28 個。" 10
+expect "新しいゲームを配りました 初級 $form_words 残り 28 個" 10
 board deal 28
 expect_re "$note_read"
 understood ctrl+n
@@ -252,17 +270,17 @@ on space
 goto "$c2" "$r2"
 press_next space
 expect "おめでとう" 10
-expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました。残り 0 個。時間は [0-9]+(分[0-9]+)?秒 です。$"
-told=$(heard | sed -nE 's/^(.* を消しました。残り 0 個。)時間は .*/\1/p' | tail -n 1)
-time=$(heard | sed -nE 's/.*残り 0 個。時間は ([0-9]+(分[0-9]+)?秒) です。$/\1/p' | tail -n 1)
+expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました 残り 0 個 時間は [0-9]+(分[0-9]+)?秒 です"
+told=$(heard | sed -nE 's/^(.* を消しました 残り 0 個) 時間は .*/\1/p' | tail -n 1)
+time=$(heard | sed -nE 's/.*残り 0 個 時間は ([0-9]+(分[0-9]+)?秒) です.*$/\1/p' | tail -n 1)
 
 # The score list opens with the name box, named by its prompt, reading this
 # game's time and the list a row at a time. (The window's title is not
 # always heard: the main window is active again for a moment between the
 # box and the list, and Orca may drop the list's own activation.)
 press Return
-expect " 1番です。名前を入力して下さい。" 10
-expect "名前は全角5文字（半角10文字）まで残ります。残せない文字は「?」になります。今回の記録 $time。初級 $form_words の成績一覧：1位 ここです！ $time 2位 なし"
+expect "1番です 名前を入力して下さい" 10
+expect "名前は 全角なら5文字 半角なら10文字まで残ります 残せない文字は はてなマーク になります 今回の記録 $time 初級 $form_words の成績一覧 1位 ここです！ $time 2位 なし"
 # A Japanese name, and the caret back to its start: the screen reader asks
 # for the word there, which must not freeze the game.
 # (Orca echoes only the first key of xdotool's borrowed keys; the braille
@@ -282,19 +300,19 @@ press Return
 # name as it was kept (with its focus, or as a notification when it has it
 # already). (Orca names the main window on its return only
 # now and then, so its title is not waited for.)
-expect "スタート：初級 プッシュボタン" 10
-expect "${told}「はなこ」で記録しました。"
+expect "スタート 初級 プッシュボタン" 10
+expect "${told} 名前 はなこ で記録しました"
 
 # The list again, to look: the name is kept, and nothing is said of a game
 # of this opening. Esc closes it as 戻る does.
 press ctrl+h
 expect "結果一覧" 10
 expect "戻る プッシュボタン"
-expect "初級 $form_words の成績一覧：1位 はなこ $time 2位 なし"
-expect "あなたの記録：1位 $time 2位 なし 3位 なし。"
+expect "初級 $form_words の成績一覧 1位 はなこ $time 2位 なし"
+expect "あなたの記録 1位 $time 2位 なし 3位 なし"
 ! heard | grep -q "今回の記録" || sr_fail "the list opened to look spoke of this game"
 press Escape
-expect "スタート：初級 プッシュボタン"
+expect "スタート 初級 プッシュボタン"
 
 # The help, read in order with Tab: the three paragraphs, the keys, 戻る.
 press F1
@@ -305,17 +323,17 @@ expect "　式の展開・因数分解が暗算で速くできるようになる
 press Tab
 expect "　レベルは，「練習」「初級」「中級」「上級」とあります。"
 press Tab
-expect "キーボードでは、Tab と矢印キーでブロックを移り、スペースキーで選びます。"
-expect "「~」は2乗のしるしです。"
-expect "メニューのキー：Alt でメニュー、開始 Ctrl+N、再開 F5、一覧 Ctrl+H、終了 Ctrl+Q、サーチ Ctrl+F、１つ前 Ctrl+Z、説明 F1。"
+expect "キーボードでは Tab と矢印キーでブロックを移り スペースキーで選びます"
+expect "画面の記号 チルダ は2乗のしるしです"
+expect "メニューのキー Alt でメニュー 開始 Ctrl N 再開 F5 一覧 Ctrl H 終了 Ctrl Q サーチ Ctrl F １つ前 Ctrl Z 説明 F1"
 press Tab
 expect "戻る プッシュボタン"
 press Return
-expect "スタート：初級 プッシュボタン"
+expect "スタート 初級 プッシュボタン"
 press F1
 expect "ポルカノ　因数分解" 10
 press Escape
-expect "スタート：初級 プッシュボタン"
+expect "スタート 初級 プッシュボタン"
 
 # The name went into the record file of the game's private copy, in code page 932.
 grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
@@ -328,7 +346,7 @@ grep -qaF "$(printf 'はなこ' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
 # the time from the last key to Orca's saying that block is printed against
 # its target of 1 s, with the floods Orca's log tells of.
 press ctrl+n
-expect "新しいゲームを配りました。" 10
+expect "新しいゲームを配りました " 10
 board deal 28
 press Tab Tab Tab
 expect_re "$block_read"
@@ -350,17 +368,22 @@ storms() {
     count=$(spoken_count)
     xdotool key --clearmodifiers --delay 10 "${keys[@]}"
     sent=$EPOCHREALTIME
-    final="^$(place_re "$column" "$row") .*\.$"
-    spoken_at="" quiet_since=$EPOCHREALTIME
+    # The whole place, or after one step from the block told before it the part that changed.
+    final="^($(place_re "$column" "$row")|${column}列目|${row}段目) .*\.$"
+    spoken_at="" quiet_since=$EPOCHREALTIME blocks=0
     # Until Orca has said the final block and been quiet for a second since
-    # (20 s at most): when it began that block the last time.
+    # (20 s at most): when it began the last block it said, if that is the
+    # final one (a partial place of an earlier block may fit it too).
     while awk "BEGIN {exit !($EPOCHREALTIME - $sent < 20 && ($EPOCHREALTIME - $quiet_since < 1.0 || \"$spoken_at\" == \"\"))}"; do
       sleep 0.02
       now=$(spoken_count)
       [ "$now" = "$count" ] && continue
       count=$now quiet_since=$EPOCHREALTIME
-      last=$(heard | grep -E "^[0-9]列目 " | tail -n 1)
-      if [[ $last =~ $final ]]; then spoken_at=${spoken_at:-$EPOCHREALTIME}; else spoken_at=""; fi
+      said=$(heard | grep -cE "^([0-9]列目|[0-9]+段目) " || true)
+      [ "$said" = "$blocks" ] && continue
+      blocks=$said
+      last=$(heard | grep -E "^([0-9]列目|[0-9]+段目) " | tail -n 1)
+      if [[ $last =~ $final ]]; then spoken_at=$EPOCHREALTIME; else spoken_at=""; fi
     done
     if [ -z "$spoken_at" ]; then
       wrong+=("storm $storm ($kind) did not end on $(place_re "$column" "$row")")
@@ -391,11 +414,12 @@ sr_spawn focus /usr/bin/python3 "$sr_here/focus_watch.py" "$focus_log"
 sr_wait 10 "the focus watcher" grep -q listening "$focus_log"
 xdotool key --clearmodifiers --delay 300 Up space space space Up space Down space ctrl+f ctrl+z Down
 sleep 1
-grep -q $'^push button\t[0-9]列目 ' "$focus_log" || sr_fail "the plain client saw no block take the focus"
-if grep -v -e '^listening$' -e $'^push button\t[0-9]列目 ' "$focus_log" | grep -q .; then
+on_board=$'^push button\t([0-9]列目|[0-9]+段目) '
+grep -qE "$on_board" "$focus_log" || sr_fail "the plain client saw no block take the focus"
+if grep -v -E -e '^listening$' -e "$on_board" "$focus_log" | grep -q .; then
   sed 's/^/    /' "$focus_log" >>"$transcript"
   show_transcript >&2
-  sr_fail "the focus left the board without a screen reader: $(grep -v $'\t[0-9]列目 ' "$focus_log" | head -n 3 | tr '\n' ' ')"
+  sr_fail "the focus left the board without a screen reader: $(grep -v -E "$on_board" "$focus_log" | head -n 3 | tr '\n' ' ')"
 fi
 sed 's/^/    focus: /' "$focus_log" >>"$transcript"
 
@@ -411,7 +435,7 @@ sr_start_orca false
 sr_last_key="(Orca starts after the game, the switch off)"
 echo "> $sr_last_key" >>"$transcript"
 expect "Screen reader on" 30
-expect "スタート：初級 プッシュボタン" 10
+expect "スタート 初級 プッシュボタン" 10
 press_alt
 expect "スタート."
 press Down
@@ -421,18 +445,18 @@ expect "練習."
 press Down Down Down
 expect "上級"
 press Return
-expect "新しいゲームを配りました。上級 M かっこ x プラス y かっことじ。残り 60 個。" 10
+expect "新しいゲームを配りました 上級 M かっこ x たす y とじ 残り 60 個" 10
 press_alt
 expect "スタート."
 press Down
 expect "開始."
 press Right Right
-expect "M かっこ x プラス y かっことじ checked."
+expect "M かっこ x たす y とじ checked."
 expect "式の形 メニュー"
 press Down
-expect "かっこ x プラス a かっことじ かっこ x プラス b かっことじ"
+expect "かっこ x たす a とじ かっこ x たす b とじ"
 press Return
-expect "新しいゲームを配りました。上級 かっこ x プラス a かっことじ かっこ x プラス b かっことじ。残り 60 個。" 10
+expect "新しいゲームを配りました 上級 かっこ x たす a とじ かっこ x たす b とじ 残り 60 個" 10
 board deal 60
 press Tab Tab Tab
 expect_re "$block_read"
@@ -450,5 +474,69 @@ elif [ -n "${SR_FAKETIME:-}" ]; then
 else
   sr_fail "the 上級 (x+a)(x+b) deal has no factored block in line with three blocks of its expansion"
 fi
+
+
+# ---- a 中級 game by ear, counted -------------------------------------------------------
+# A fresh game of the default form at 中級, read and played to its win by ear
+# (no hint), its name left empty: morae.py counts it as a whole.
+sr_quit_game
+sr_start_game "$sr_game_copy"
+expect "スタート 初級 プッシュボタン" 15
+sr_settle
+echo "> == 中級 game" >>"$transcript"
+press_alt
+expect "スタート."
+press Down
+expect "開始."
+press Right
+expect "練習."
+press Down Down
+expect "中級"
+press Return
+expect "新しいゲームを配りました 中級 M かっこ x たす y とじ 残り 44 個" 10
+board deal 44
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
+read_board
+while [ "$(board count)" -gt 2 ]; do
+  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears the 中級 board"
+  remove "$c1" "$r1" "$c2" "$r2"
+done
+read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
+goto "$c1" "$r1"
+on space
+goto "$c2" "$r2"
+press_next space
+expect "おめでとう" 10
+press Return
+expect "1番です 名前を入力して下さい" 10
+press Return
+expect "名前なしで記録しました" 10
+sr_settle
+echo "> == end" >>"$transcript"
+
+# ---- no mark for the ear -------------------------------------------------------------
+# At Orca's default punctuation the speech server reads nearly every mark
+# by its name ("。" "マル", "：" "コロン", "「" "カギ", "（" "カッコ", "?"
+# "クエスチョン"...): what the game gave Orca to speak holds words and blanks
+# only. Orca's own words are left out (role and state words, the full stop
+# it adds at a pause, key echoes), and so are the texts the screen shows
+# as they are: the windows' titles, the help's paragraphs and the new
+# entry's "ここです！" in the list.
+marked=$(python3 -IS - "$speech" <<'EOF'
+import re, sys
+ORCA = re.compile(r"( (プッシュボタン|テキスト|フレーム|checked|not checked))?\.?$")
+SHOWN = ("ポルカノ", "\u3000", "Screen reader")
+def word(c):
+    return (c.isascii() and (c.isalnum() or c == " ")) or "\u3041" <= c <= "\u30fa" or \
+        "\u30fc" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" or "\uff10" <= c <= "\uff19" or c == "\u3000"
+for line in open(sys.argv[1], encoding="utf-8"):
+    text = ORCA.sub("", line.rstrip("\n")).replace("ここです！", "")
+    if not text.startswith(SHOWN) and not all(map(word, text)):
+        print(line.rstrip("\n"))
+EOF
+)
+[ -z "$marked" ] || { show_transcript >&2; sr_fail "marks the reader names at its default level: $marked"; }
 
 sr_pass

@@ -6,8 +6,9 @@
 # from the desktop game.
 #
 # Usage: tests/screenreader/web.sh [FOLDER]
-#   Without FOLDER it builds build/web first (scripts/web.sh). Exit 0 when every step heard what it expected, or "skipped:" when what
-#   the run needs cannot be had; nonzero on a failure, with the transcript.
+#   Without FOLDER it builds build/web first (scripts/web.sh). Exit 0 when
+#   every step heard what it expected, or "skipped:" when what the run
+#   needs cannot be had; nonzero on a failure, with the transcript.
 #   The environment of run.sh applies (SR_TIMEOUT, SR_KEEP, SR_TRANSCRIPT,
 #   SR_EXPLORE).
 set -euo pipefail
@@ -104,7 +105,7 @@ if ! heard | grep -qF "スタート：初級 プッシュボタン"; then
   press Tab
 fi
 expect "スタート：初級 プッシュボタン" 10
-expect "新しいゲームを配ります。"
+expect "新しいゲームを配ります"
 
 # A deal, read block by block; a deal that no line of removals clears is
 # dealt again.
@@ -114,7 +115,7 @@ for attempt in 1 2 3; do
   else
     press alt+n
   fi
-  expect "新しいゲームを配りました。初級 M かっこ x プラス y かっことじ。残り 28 個。" 10
+  expect "新しいゲームを配りました 初級 M かっこ x たす y とじ 残り 28 個" 10
   board deal 28
   rm -f "$tmp/last-block"
   [ "$attempt" = 1 ] && press Tab Tab Tab || press Tab Tab Tab Tab
@@ -156,6 +157,6 @@ press Return
 expect " 1番です。名前を入力して下さい。" 10
 type_text はなこ
 press Return
-expect "「はなこ」で記録しました。" 10
+expect "名前 はなこ で記録しました" 10
 
 sr_pass

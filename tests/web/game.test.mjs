@@ -464,7 +464,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     const bytes = await keptBytes(page);
     assert.deepEqual(bytes.slice(0, 24), [...better.slice(0, 12), 0x82, 0xcd, 0x82, 0xc8, 0x82, 0xb1, 0x20, 0x20, 0x20, 0x20, 65, 0]);
     await page.clock.resume(); // the live region is written after a pause
-    await page.waitForFunction(() => document.querySelector(".notes")?.textContent === "「はなこ」で記録しました。");
+    await page.waitForFunction(() => document.querySelector(".notes")?.textContent === "名前 はなこ で記録しました");
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -673,7 +673,7 @@ describe("the page", { timeout: 60000 }, () => {
       const help = page.getByRole("dialog", { name: "ポルカノ　因数分解" });
       assert.ok(await help.isVisible(), "the help is a dialog named by its title");
       assert.equal(await help.locator("#Form2-Label1").textContent(), "ゲームの説明");
-      assert.match(await help.locator("#Form2-keys").textContent(), /Tab でメニュー、開始 Alt\+N、再開 Alt\+R、一覧 Alt\+L.*説明 Alt\+H。$/,
+      assert.match(await help.locator("#Form2-keys").textContent(), /Tab でメニュー 開始 Alt N 再開 Alt R 一覧 Alt L.* 説明 Alt H$/,
         "the page's keys, as the menus show them");
       const [main, own] = [await page.locator("#game").boundingBox(), await help.boundingBox()];
       assert.ok(own.x + own.width <= width + 0.5 && own.y + own.height <= height + 0.5, "in view");
