@@ -123,8 +123,9 @@ async function refusedPartner(shadow, state, a) {
 // between terms cannot match a caption that has them outside brackets: an
 // expansion ("x~+2x+1" is heard "x 2乗 たす 2x たす 1", "3ax+3ay" "3a x
 // たす 3a y"). A name with the signs as signs would pass, but a reader says
-// nothing for them at Orca's punctuation level "none". And the score list's title stands in the
-// design's red on light green (3.14 : 1). Those findings are the design's.
+// nothing for them at Orca's punctuation level "none". And the score list's
+// title stands in the design's red on light green (3.14 : 1). Those findings
+// are the design's.
 const signsBetweenTerms = (caption) => /~|.[+-]/.test(caption.trim().replace(/\([^()]*\)/g, ""));
 const designed = (rule, target, caption) =>
   (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && signsBetweenTerms(caption)) ||
