@@ -275,6 +275,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_state() {
       .field("Command4", s.view.clockCaption)
       .field("Command5", layout::control(layout::mainWindow(), "Command5").caption)
       .close('}');
+  // The names in words where a caption has marks a reader would name; the
+  // clock keeps its caption, which a name in words would not contain.
+  json.key("names")
+      .open('{')
+      .field("Command1", words::startButtonName(s.values.level))
+      .field("Command3", words::spokenExpression(s.view.formCaption))
+      .close('}');
   json.key("descriptions")
       .open('{')
       .field("Command1", words::startButtonWords())

@@ -100,11 +100,11 @@ expect "ポルカノ　展開・因数分解" 20
 expect "Focus mode is sticky."
 # Tab goes from the menu bar, where the page may begin, to the start button.
 press Tab
-if ! heard | grep -qF "スタート：初級 プッシュボタン"; then
+if ! heard | grep -qF "スタート 初級 プッシュボタン"; then
   expect "opens menu"
   press Tab
 fi
-expect "スタート：初級 プッシュボタン" 10
+expect "スタート 初級 プッシュボタン" 10
 expect "新しいゲームを配ります"
 
 # A deal, read block by block; a deal that no line of removals clears is

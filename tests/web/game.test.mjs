@@ -506,6 +506,12 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       ["スタート", "レベル", "式の形", "ヘルプ"]);
     assert.match(await page.getByRole("button", { name: /^スタート/ }).getAttribute("id"), /^Command1$/,
       "the start button's name begins with スタート");
+    // The start and form buttons are named in words where their captions have marks.
+    const { names } = await shadow.state();
+    for (const id of ["Command1", "Command3"]) {
+      assert.ok(names[id], `${id} has a name in words`);
+      assert.equal(await page.getAttribute(`#${id}`, "aria-label"), names[id]);
+    }
     await page.click("#Command1");
     await shadow.call("_web_deal", 0);
     const pair = await shadow.call("_web_search_pair");

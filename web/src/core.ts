@@ -65,8 +65,10 @@ export interface GameState {
   note: string;
   // A win at a ranked level waits for the score list to enter its time.
   openList: boolean;
-  // The command buttons' captions, and what each does in words.
+  // The command buttons' captions, their names in words where a caption
+  // has marks, and what each does in words.
   captions: Record<"Command1" | "Command3" | "Command4" | "Command5", string>;
+  names: Partial<Record<"Command1" | "Command3" | "Command4" | "Command5", string>>;
   descriptions: Record<"Command1" | "Command3" | "Command4" | "Command5", string>;
   blocks: BlockState[];
 }

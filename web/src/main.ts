@@ -214,6 +214,8 @@ class Page {
     for (const name of commandButtons) {
       const element = this.buttons.get(name)!;
       element.textContent = state.captions[name];
+      const words = state.names[name];
+      if (words) element.setAttribute("aria-label", words);
       element.setAttribute("aria-description", state.descriptions[name]);
     }
     const name = named !== noBlock && !state.message ? state.blocks[named].name : "";
