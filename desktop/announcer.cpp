@@ -30,6 +30,10 @@ QAccessibleInterface* noteInterface(const QString&, QObject* object) {
   return nullptr;
 }
 
+QString nameOf(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
 }  // namespace
 
 Announcer::Announcer(QWidget* parent) : QObject(parent) {
@@ -64,10 +68,25 @@ void Announcer::announce(QWidget* target, const QString& note, bool withName) {
   }
   if (note.isEmpty()) return;
   pendingNote_ = note;
-  if (withName)
-    pendingNote_ += QLatin1Char(' ') + QAccessible::queryAccessibleInterface(target)->text(QAccessible::Name);
+  if (withName) pendingNote_ += QLatin1Char(' ') + nameOf(target);
   showNote_->start(kNoteDelayMilliseconds);
 }
+
+void Announcer::retell(QWidget* target) {
+  if (!target->hasFocus()) return;
+  const QString name = nameOf(target);
+  raiseSystemNote(noteObject_, name);
+  // A note still to show on it (an edge) goes first.
+  if (showNote_->isActive()) {
+    if (!pendingNote_.endsWith(name)) pendingNote_ += QLatin1Char(' ') + name;
+    return;
+  }
+  pendingNote_ = name;
+  noteObject_->hide();
+  showNote_->start(kNoteDelayMilliseconds);
+}
+
+Announcer* Announcer::of(QWidget* widget) { return widget->window()->findChild<Announcer*>(); }
 
 // Hidden and shown again, so that the same note twice is told twice.
 void Announcer::showNote() {

@@ -21,6 +21,7 @@ class NoteObject;
 // a description without the new text, which a reader cannot speak.) On
 // Windows every note is also raised as a UI Automation notification.
 class Announcer final : public QObject {
+  Q_OBJECT
  public:
   // The notification object is made in parent, at its top left corner, one
   // pixel wide, drawing nothing and never taking the focus or the mouse.
@@ -31,6 +32,14 @@ class Announcer final : public QObject {
   // changed under the focus (the reader speaks a name only as the focus
   // comes).
   void announce(QWidget* target, const QString& note, bool withName = false);
+
+  // Tells the name of target, which has the focus, through the
+  // notification: for a reader that missed the focus leaving it and coming
+  // back, and so hears nothing of its return.
+  void retell(QWidget* target);
+
+  // The announcer of widget's window, if it has one.
+  static Announcer* of(QWidget* widget);
 
   // Takes the focus silently off a widget that is about to be hidden, so
   // that Qt does not hand it to a neighbour (which would be spoken); the

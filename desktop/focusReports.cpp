@@ -3,14 +3,18 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include "desktop/announcer.h"
 #include "desktop/blockButton.h"
 
 namespace polkano {
 
-BlockFocusReports::BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent)
-    : QObject(parent), sink_(std::move(sink)), restMilliseconds_(restMilliseconds) {
+BlockFocusReports::BlockFocusReports(Sink sink, Retell retell, int restMilliseconds, QObject* parent)
+    : QObject(parent),
+      sink_(std::move(sink)),
+      retell_(std::move(retell)),
+      restMilliseconds_(restMilliseconds) {
   rest_.setSingleShot(true);
-  connect(&rest_, &QTimer::timeout, this, &BlockFocusReports::reportHeld);
+  connect(&rest_, &QTimer::timeout, this, [this] { reportHeld(true); });
 }
 
 void BlockFocusReports::handle(QAccessibleEvent* event) {
@@ -28,18 +32,29 @@ void BlockFocusReports::handle(QAccessibleEvent* event) {
     rest_.start(restMilliseconds_);
     return;
   }
-  reportHeld();
+  reportHeld(false);
   if (event->type() == QAccessible::Focus) {
     sinceStep_.invalidate();
     passedOver_ = false;
+    told_ = event->object();
   }
   sink_(event);
 }
 
-void BlockFocusReports::reportHeld() {
-  rest_.stop();
+void BlockFocusReports::reportHeld(bool atRest) {
   BlockButton* block = held_;
+  // The tools never heard that the focus left the block they were told of
+  // last: no event needs it first, and at rest it is retold.
+  const bool back = block && block == told_ && block->hasFocus();
+  if (back && !atRest) return;
+  rest_.stop();
   held_ = nullptr;
+  if (back) {
+    block->sayWholePlace();
+    passedOver_ = false;
+    retell_(block);
+    return;
+  }
   // A block the focus has left since is passed over: the event that sends
   // the report held back tells where the focus went, or the window lost it.
   if (!block || !block->hasFocus()) return;
@@ -52,6 +67,7 @@ void BlockFocusReports::reportHeld() {
 void BlockFocusReports::tell(BlockButton* block, QAccessibleEvent* focus) {
   if (passedOver_) block->sayWholePlace();
   passedOver_ = false;
+  told_ = block;
   sink_(focus);
 }
 
@@ -83,7 +99,10 @@ void handleUpdate(QAccessibleEvent* event) {
 
 void reportBlockFocusAtRest() {
   if (reports) return;
-  reports = new BlockFocusReports(handOn, BlockFocusReports::kRestMilliseconds, qApp);
+  auto retell = [](QWidget* block) {
+    if (Announcer* announcer = Announcer::of(block)) announcer->retell(block);
+  };
+  reports = new BlockFocusReports(handOn, retell, BlockFocusReports::kRestMilliseconds, qApp);
   static bool installed = false;
   if (!installed) handlerBefore = QAccessible::installUpdateHandler(handleUpdate);
   installed = true;

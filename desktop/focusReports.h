@@ -28,33 +28,44 @@ namespace polkano {
 // elsewhere (a note's step away) is reported at once. A step's block names
 // only the row or column that changed, unless a block held back before it
 // was passed over: then its whole place.
+//
+// A focus that rests on the very block reported last (two quick arrows
+// there and back) is retold instead, with its whole place: a reader ignores
+// a focus event on the object it takes for the focus already, and the keys
+// cut its speech short.
 class BlockFocusReports final : public QObject {
  public:
   using Sink = std::function<void(QAccessibleEvent*)>;
+  using Retell = std::function<void(QWidget*)>;
 
-  // Events go on to sink, at once or when the focus rests; restMilliseconds
-  // is the step that counts as a rest (tests take a longer one, so that a
-  // slow machine still steps faster than that).
-  BlockFocusReports(Sink sink, int restMilliseconds, QObject* parent = nullptr);
+  // Events go on to sink, at once or when the focus rests; retell tells a
+  // block again by other means; restMilliseconds is the step that counts as
+  // a rest (tests take a longer one, so that a slow machine still steps
+  // faster than that).
+  BlockFocusReports(Sink sink, Retell retell, int restMilliseconds, QObject* parent = nullptr);
 
   void handle(QAccessibleEvent* event);
 
   static constexpr int kRestMilliseconds = 150;
 
  private:
-  void reportHeld();
+  // Sends the report held back: at rest, or before another event.
+  void reportHeld(bool atRest);
   void tell(BlockButton* block, QAccessibleEvent* focus);
 
   Sink sink_;
+  Retell retell_;
   int restMilliseconds_;
   QTimer rest_;
   QElapsedTimer sinceStep_;  // since a block last took the focus
   QPointer<BlockButton> held_;
   bool passedOver_ = false;  // a block held back was replaced by the next, never told
+  QPointer<QObject> told_;  // where the last focus the tools were told of went
 };
 
 // Puts one BlockFocusReports between the application's accessibility
-// events and Qt's own handling of them; once is enough.
+// events and Qt's own handling of them, retelling through the block's
+// window's Announcer; once is enough.
 void reportBlockFocusAtRest();
 
 }  // namespace polkano

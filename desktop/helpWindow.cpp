@@ -156,8 +156,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, kDialogWindow) {
   pressOnEnter(back);
   pressOnEscape(back);
   setTabOrder(previous, back);
-  paragraphs_[0]->setFocus(Qt::OtherFocusReason);  // the help is read from its start
+  readFromStart();
 }
+
+void HelpWindow::readFromStart() { paragraphs_[0]->setFocus(Qt::OtherFocusReason); }
 
 void HelpWindow::describeKeys(const std::vector<words::ItemKey>& keys) {
   keyWords_->setAccessibleName(toQString(words::helpKeyboardWords(keys)));

@@ -20,6 +20,10 @@ class HelpWindow final : public QWidget {
   // The menu keys, told after the paragraphs.
   void describeKeys(const std::vector<words::ItemKey>& keys);
 
+  // Each opening is read from the first paragraph, not from where the
+  // focus was left.
+  void readFromStart();
+
  private:
   std::array<QLabel*, 3> paragraphs_{};
   QLabel* keyWords_ = nullptr;

@@ -326,7 +326,10 @@ void MainWindow::tellDeal() {
 void MainWindow::pickBlock(int index, PressedBy by) {
   const PressOutcome press = game_.pressBlock(index);
   switch (press.kind) {
-    case PressKind::Ignored:  // before the first deal
+    case PressKind::Ignored:
+      // Before the first deal a block shows only its number: the player
+      // hears how to deal.
+      if (!game_.dealt()) announcer_->announce(block(index), toQString(words::notDealtNote()));
       return;
     case PressKind::Picked:
       announcer_->announce(block(index), toQString(words::pickNote()));
@@ -427,6 +430,7 @@ void MainWindow::openHelp() {
     help_->describeKeys(keys);
     placeBesideOrOver(help_, this);
   }
+  help_->readFromStart();
   bringToFront(help_);
 }
 

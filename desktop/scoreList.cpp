@@ -141,8 +141,13 @@ void ScoreList::buildControls() {
   connect(clearButton_, &QPushButton::clicked, this, whenFree(&ScoreList::clear));
   connect(nameBox_, &QLineEdit::returnPressed, this, whenFree(&ScoreList::back));
   connect(nameBox_, &QLineEdit::textChanged, this, [this](const QString& name) {
-    if (entrySlot_)
-      nameLabels_[static_cast<size_t>(*entrySlot_ % kRanksPerCategory)]->setText(name);
+    if (!entrySlot_) return;
+    const int rank = *entrySlot_ % kRanksPerCategory;
+    nameLabels_[static_cast<size_t>(rank)]->setText(name);
+    // "ここです！" no longer stands there: the reading says the name typed.
+    topFive_[static_cast<size_t>(rank)].name = name.toStdString();
+    nameRow(rank);
+    describeForScreenReader();
   });
 }
 
@@ -154,9 +159,13 @@ void ScoreList::load() {
   showPrompt();
   levelLabel_->setText(toQString(levelName(values_.level)));
   formLabel_->setText(toQString(formLabel(values_.exprForm)));
+  // Read in words, as the reading and the menus say it, never "~" by its name.
+  formLabel_->setAccessibleName(
+      toQString(words::spokenExpression(words::utf8(formLabel(values_.exprForm)))));
   showTopFive(records);
   showOwnBest();
-  describeForScreenReader(records);
+  describeForScreenReader();
+  timeToKeep_ = asksName();
   if (asksName())
     nameBox_->setFocus(Qt::OtherFocusReason);
   else
@@ -168,16 +177,11 @@ void ScoreList::load() {
 // a time, from the same data the labels show; the name box is named by its
 // prompt in words, so that the rank comes first (not labelled by the prompt
 // itself, which a reader would read with its marks).
-void ScoreList::describeForScreenReader(const RecordSlots& records) {
-  std::vector<words::ListRow> topFive;
-  for (int i = 0; i < kRanksPerCategory; ++i) {
-    const RecordSlot shown = shownSlot(records, i);
-    topFive.push_back({words::utf8(shown.name), shown.time});
-  }
+void ScoreList::describeForScreenReader() {
   std::vector<int16_t> own;
   for (int i = 0; i < kOwnBestRanks; ++i) own.push_back(ownBestShown(i));
   const std::string list =
-      words::listReading(values_.level, values_.exprForm, topFive, own, thisTime(), kFreeTime);
+      words::listReading(values_.level, values_.exprForm, topFive_, own, thisTime(), kFreeTime);
   nameBox_->setAccessibleDescription(utterance(words::nameBoxWords(list)));
   backButton_->setAccessibleDescription(utterance(words::backButtonWords(asksName(), list)));
 }
@@ -237,6 +241,7 @@ void ScoreList::tellWhichFile() {
 
 void ScoreList::enterNewTime(RecordSlots& records) {
   thisTimeLabel_->setText(timeLabel(thisTime()));
+  thisTimeLabel_->setAccessibleName(toQString(words::listTimeWords(thisTime(), 0)));
   // Without a file no name can be kept, but this run's own best still counts.
   if (win_)
     entrySlot_ = insertNewTime(*win_, values_.ownBest, recordFile_->isOpen() ? &records : nullptr);
@@ -265,14 +270,25 @@ int16_t ScoreList::ownBestShown(int rank) const {
                     : kFreeTime;
 }
 
+// A screen reader's review of the window reads the labels by their names:
+// each as the list's reading says it, a free place's "1:00:00" as none.
 void ScoreList::showTopFive(const RecordSlots& records) {
+  topFive_.clear();
   for (int i = 0; i < kRanksPerCategory; ++i) {
     const auto n = static_cast<size_t>(i);
     const RecordSlot shown = shownSlot(records, i);
     rankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     nameLabels_[n]->setText(toQString(shown.name));
     timeLabels_[n]->setText(timeLabel(shown.time));
+    topFive_.push_back({words::utf8(shown.name), shown.time});
+    nameRow(i);
   }
+}
+
+void ScoreList::nameRow(int rank) {
+  const auto n = static_cast<size_t>(rank);
+  rankLabels_[n]->setAccessibleName(toQString(words::rankWords(rank + 1)));
+  timeLabels_[n]->setAccessibleName(toQString(words::rowTimeWords(topFive_[n], kFreeTime)));
 }
 
 void ScoreList::showOwnBest() {
@@ -281,6 +297,8 @@ void ScoreList::showOwnBest() {
     // The first rank keeps its design text, a full-width "１".
     if (i > 0) ownRankLabels_[n]->setText(toQString(words::numberCaption(i + 1)));
     ownTimeLabels_[n]->setText(timeLabel(ownBestShown(i)));
+    ownRankLabels_[n]->setAccessibleName(toQString(words::rankWords(i + 1)));
+    ownTimeLabels_[n]->setAccessibleName(toQString(words::listTimeWords(ownBestShown(i), kFreeTime)));
   }
 }
 
@@ -289,6 +307,7 @@ void ScoreList::back() {
   // the player hears of every save that did not write it.
   const QPointer<ScoreList> alive(this);
   if (asksName()) {
+    timeToKeep_ = false;  // saved, or the player is told why not
     const std::u32string name = nameBox_->text().toStdU32String();
     switch (recordFile_->saveRecords(category_, thisTime(), name)) {
       case SaveResult::Saved: {
@@ -323,6 +342,7 @@ void ScoreList::clear() {
                                      QMessageBox::Cancel);
   if (!alive) return;  // gone while it asked: nothing is cleared
   if (answer == QMessageBox::Ok) {
+    timeToKeep_ = false;  // gone with the rest, as the player hears
     // Not opened at the practice level: opened now, and told as at any opening.
     if (!recordFile_->isOpen()) {
       recordFile_->loadRecords();
@@ -345,8 +365,12 @@ void ScoreList::warn(const std::string& text) {
 }
 
 void ScoreList::closeEvent(QCloseEvent* event) {
-  // Whatever closes the window closes the file; the close box writes nothing.
+  // Whatever closes the window closes the file; the close box (or 初期化
+  // declined) writes nothing, and a player by ear hears that the time asked
+  // for is lost.
   recordFile_->close();
+  if (timeToKeep_) emit closedWithNote(toQString(words::notKeptNote()));
+  timeToKeep_ = false;
   event->accept();
 }
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "records/ranking.h"
+#include "words/listWords.h"
 #include "records/recordFile.h"
 #include "catalogue/runValues.h"
 #include "desktop/twips.h"
@@ -33,8 +35,8 @@ class ScoreList final : public QWidget {
   std::optional<int> entrySlot() const { return entrySlot_; }
 
  signals:
-  // What the list did as it closes (a name kept, the records cleared), for
-  // a screen reader to hear where the focus goes next.
+  // What the list did as it closes (a name kept, the records cleared, a
+  // time not kept), for a screen reader to hear where the focus goes next.
   void closedWithNote(const QString& note);
 
  protected:
@@ -50,7 +52,9 @@ class ScoreList final : public QWidget {
   void showPrompt();
   void showTopFive(const RecordSlots& records);
   void showOwnBest();
-  void describeForScreenReader(const RecordSlots& records);
+  // The labels of a row named as the reading says it.
+  void nameRow(int rank);
+  void describeForScreenReader();
   RecordSlot shownSlot(const RecordSlots& records, int rank) const;  // a row of the top five
   int16_t ownBestShown(int rank) const;
   bool isRanked() const;  // the level keeps records (not the practice level)
@@ -66,6 +70,8 @@ class ScoreList final : public QWidget {
   WindowScale scale_;  // 1 unless the window had to shrink to fit its screen
   int category_ = 0;
   std::optional<int> entrySlot_;
+  std::vector<words::ListRow> topFive_;  // as the rows show it now, the name typed included
+  bool timeToKeep_ = false;  // a name is asked, and no button has told what became of the time
 
   // The controls, with their object names.
   QLabel* levelLabel_ = nullptr;                         // kyub

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/utf8Bytes.h"
 #include "records/lockWait.h"
 #include "records/nativeFile.h"
 
@@ -62,21 +63,7 @@ Path wtf8(const wchar_t* units, size_t count) {
       ch = 0x10000 + ((ch - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
       ++i;
     }
-    if (ch < 0x80) {
-      bytes += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      bytes += static_cast<char>(0xC0 | (ch >> 6));
-      bytes += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (ch >> 12));
-      bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (ch >> 18));
-      bytes += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    appendUtf8(bytes, ch);
   }
   return bytes;
 }

@@ -23,8 +23,6 @@ std::string trimmed(std::string_view name) {
   return utf8(t.substr(first, last - first));
 }
 
-std::string rank(int i) { return std::to_string(i + 1) + "位"; }
-
 std::string besideTheProgram(std::string_view fileName) {
   return "プログラムのフォルダーの " + std::string(fileName) + " ";
 }
@@ -42,25 +40,28 @@ std::string listPrompt(int rank) {
 
 std::string nameBoxName(int rank) { return std::to_string(rank) + "番です 名前を入力して下さい"; }
 
+std::string rankWords(int rank) { return std::to_string(rank) + "位"; }
+
+std::string listTimeWords(int16_t time, int16_t freeTime) {
+  return time == freeTime ? "なし" : spokenTime(time);
+}
+
+std::string rowTimeWords(const ListRow& row, int16_t freeTime) {
+  return trimmed(row.name).empty() ? listTimeWords(row.time, freeTime) : spokenTime(row.time);
+}
+
 // Rows are parted by blanks: a comma would be read out as its name.
 std::string listReading(int level, int exprForm, const std::vector<ListRow>& topFive,
                         const std::vector<int16_t>& ownBest, int16_t thisTime, int16_t freeTime) {
   std::vector<std::string> rows;
   for (size_t i = 0; i < topFive.size(); ++i) {
     const std::string name = trimmed(topFive[i].name);
-    const int r = static_cast<int>(i);
-    if (name.empty() && topFive[i].time == freeTime) {
-      rows.push_back(rank(r) + " なし");
-      continue;
-    }
-    // A row without a name reads its rank and time.
-    rows.push_back(rank(r) + (name.empty() ? "" : " " + name) + " " + spokenTime(topFive[i].time));
+    rows.push_back(rankWords(static_cast<int>(i) + 1) + (name.empty() ? "" : " " + name) + " " +
+                   rowTimeWords(topFive[i], freeTime));
   }
   std::vector<std::string> own;
-  for (size_t i = 0; i < ownBest.size(); ++i) {
-    const int r = static_cast<int>(i);
-    own.push_back(rank(r) + " " + (ownBest[i] == freeTime ? "なし" : spokenTime(ownBest[i])));
-  }
+  for (size_t i = 0; i < ownBest.size(); ++i)
+    own.push_back(rankWords(static_cast<int>(i) + 1) + " " + listTimeWords(ownBest[i], freeTime));
   // Opened to look, there is no game of this time to speak of.
   const std::string thisGame = thisTime > 0 ? "今回の記録 " + spokenTime(thisTime) : "";
   return sentences({thisGame,
@@ -143,6 +144,8 @@ std::string savedNote(std::string_view keptName) {
 std::string clearedNote() {
   return "成績一覧を消去しました すべてのレベルと式の形の記録が消えました";
 }
+
+std::string notKeptNote() { return "名前と時間を記録せずに閉じました"; }
 
 std::string exportCaption() { return "書き出す"; }
 std::string importCaption() { return "読み込む"; }

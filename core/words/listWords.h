@@ -31,6 +31,14 @@ struct ListRow {
 std::string listReading(int level, int exprForm, const std::vector<ListRow>& topFive,
                         const std::vector<int16_t>& ownBest, int16_t thisTime, int16_t freeTime);
 
+// A rank and a time as the reading says them, also the names of the labels
+// that show them (a free place's "1:00:00" means no time): "2位"; "1分5秒",
+// or "なし" for freeTime; a row's time is "なし" only in a free place (no
+// name), since a named time of freeTime is a real one.
+std::string rankWords(int rank);
+std::string listTimeWords(int16_t time, int16_t freeTime);
+std::string rowTimeWords(const ListRow& row, int16_t freeTime);
+
 // The name box's description (what a name keeps) and the back button's
 // when a name is asked, each before or instead of the reading.
 std::string nameBoxWords(std::string_view reading);
@@ -68,6 +76,8 @@ Message clearQuestion();
 // padding is not read), the records cleared.
 std::string savedNote(std::string_view keptName);
 std::string clearedNote();
+// Closed by its close box while it asked for a name: nothing was kept.
+std::string notKeptNote();
 
 // The list in a browser: its two more buttons for the record file, what
 // they tell, and the notice where the browser has not promised to keep the

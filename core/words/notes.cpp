@@ -35,6 +35,10 @@ std::string refusalNote(int waitingPick) {
   return sentences({placeWordsOfBlock(waitingPick) + " とは消せません", dropNote()});
 }
 
+std::string notDealtNote() {
+  return sentences({"まだゲームを配っていません", "スタートボタンか Ctrl N で配ります"});
+}
+
 std::string removalWords(const MoveRecord& removal, int blocksLeft) {
   return sentences({twoPlaces(removal.first.index, removal.second.index) + " を消しました",
                     leftWords(blocksLeft)});

@@ -21,6 +21,8 @@ std::string dealNote(int level, int exprForm, int blocksLeft);
 std::string pickNote();
 std::string dropNote();
 std::string refusalNote(int waitingPick);
+// A press on a block before the first deal, which only shows its number.
+std::string notDealtNote();
 
 // Which two blocks a removal took, and how many are left.
 std::string removalWords(const MoveRecord& removal, int blocksLeft);

@@ -158,6 +158,7 @@ TEST(Notes, EveryCommandSaysWhatItDid) {
       {words::pickNote(), "選択しました"},
       {words::dropNote(), "選択を取り消しました"},
       {words::refusalNote(16), "2列目 2段目 とは消せません 選択を取り消しました"},
+      {words::notDealtNote(), "まだゲームを配っていません スタートボタンか Ctrl N で配ります"},
       {words::removalNote(removal, 10, "", AfterRemoval::GoesOn, 0),
        "1列目 3段目 と 2列目 3段目 を消しました 残り 10 個"},
       {words::removalNote(removal, 10, "", AfterRemoval::DeadEnd, 65),
@@ -259,6 +260,19 @@ TEST(ListWords, TheListReadARowAtATime) {
   EXPECT_EQ(words::nameBoxName(3), "3番です 名前を入力して下さい");
   EXPECT_EQ(words::savedNote("          "), "名前なしで記録しました");
   EXPECT_EQ(words::savedNote(" a b?    "), "名前  a b? で記録しました");
+  EXPECT_EQ(words::notKeptNote(), "名前と時間を記録せずに閉じました");
+}
+
+// The labels of the list are named as the reading says their rows: a free
+// place's "1:00:00" is no time, a named one is.
+TEST(ListWords, RanksAndTimesAsTheLabelsAreNamed) {
+  EXPECT_EQ(words::rankWords(2), "2位");
+  EXPECT_EQ(words::listTimeWords(3600, 3600), "なし");
+  EXPECT_EQ(words::listTimeWords(65, 3600), "1分5秒");
+  EXPECT_EQ(words::rowTimeWords({"", 3600}, 3600), "なし");
+  EXPECT_EQ(words::rowTimeWords({"   \u3000", 3600}, 3600), "なし");
+  EXPECT_EQ(words::rowTimeWords({"たろう    ", 3600}, 3600), "1時間0分0秒");
+  EXPECT_EQ(words::rowTimeWords({"", 70}, 3600), "1分10秒");
 }
 
 TEST(ListWords, WhichFileIsShownWhenTheFileBesideTheProgramIsNotUsed) {

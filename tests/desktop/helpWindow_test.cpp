@@ -106,12 +106,18 @@ class HelpWindowTest : public QObject {
     item->trigger();
     QVERIFY(!help->isMinimized());
     QVERIFY(help->isVisible());
-    // Enter on the focused 戻る presses it.
+    // Enter on the focused 戻る presses it. Each opening reads from the
+    // first paragraph again, also one while the help is open.
+    auto* first = help->findChild<QLabel*>(QStringLiteral("Label2"));
     auto* back = help->findChild<QPushButton*>(QStringLiteral("Command1"));
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Enter);
     QVERIFY(!help->isVisible());
     item->trigger();
+    QCOMPARE(help->focusWidget(), first);
+    help->findChild<QWidget*>(QStringLiteral("keyWords"))->setFocus();
+    item->trigger();
+    QCOMPARE(help->focusWidget(), first);
     // Esc, wherever the focus is in it, does what 戻る does.
     QTest::keyClick(help->findChild<QWidget*>(QStringLiteral("Label3")), Qt::Key_Escape);
     QVERIFY(!help->isVisible());

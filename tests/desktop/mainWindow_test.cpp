@@ -14,6 +14,7 @@
 #include "player.h"
 #include "position.h"
 #include "waits.h"
+#include "desktop/announcer.h"
 #include "desktop/blockButton.h"
 #include "desktop/focusReports.h"
 #include "desktop/fonts.h"
@@ -177,6 +178,16 @@ class MainWindowTest : public QObject {
     w.pressBlock(15, Qt::RightButton);
     QVERIFY(!w.suu(0)->isItalic());
     QCOMPARE(w.suu(0)->text(), QStringLiteral(" 0"));
+  }
+
+  void spaceBeforeTheFirstDealSaysHowToDeal() {
+    Window w;
+    QApplication::setActiveWindow(&w.mainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(&w.mainWindow));
+    w.suu(5)->setFocus();
+    QTest::keyClick(w.suu(5), Qt::Key_Space);
+    QCOMPARE(heard(w), QStringLiteral("5 まだゲームを配っていません スタートボタンか Ctrl N で配ります"));
+    QVERIFY(!w.mainWindow.game().dealt());
   }
 
   void menusHaveTheirCaptionsInOrder() {
@@ -875,8 +886,9 @@ class MainWindowTest : public QObject {
     // A rest far longer than a key takes, even under a sanitizer on a busy
     // machine, so that the keys below step faster than it.
     constexpr int rest = 1000;
+    std::vector<QWidget*> retold;
     BlockFocusReports reports([&](QAccessibleEvent* e) { told.push_back({e->type(), e->object(), clock.elapsed()}); },
-                              rest);
+                              [&](QWidget* block) { retold.push_back(block); }, rest);
     qint64 lastStep = 0;
     // Qt's own events reach no handler without a platform's accessibility.
     QObject::connect(qApp, &QApplication::focusChanged, &reports, [&](QWidget*, QWidget* now) {
@@ -920,6 +932,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(focusAt(6), w.suu(16));
     QTest::qWait(rest + 20);
     QCOMPARE(told.size(), size_t{7});
+
+    // There and back faster than a rest: the tools never heard the focus
+    // leave the block they were told of last, and would not speak its
+    // return, so it is retold at rest instead, also when another event
+    // comes first.
+    key(Qt::Key_Down);
+    QCOMPARE(focusAt(7), w.suu(15));
+    key(Qt::Key_Up);
+    key(Qt::Key_Down);
+    QAccessibleEvent later(w.suu(15), QAccessible::DescriptionChanged);
+    reports.handle(&later);
+    QCOMPARE(told.size(), size_t{9});
+    QCOMPARE(told[8].type, QAccessible::DescriptionChanged);
+    QVERIFY(retold.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(retold, std::vector<QWidget*>{w.suu(15)}, 2 * rest);
+    QCOMPARE(told.size(), size_t{9});
+    // The window's retelling: the block's name through the notification.
+    Announcer::of(w.suu(15))->retell(w.suu(15));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 2列目 1段目 E 1"));
+    // After a note still to show (an edge), which goes first.
+    key(Qt::Key_Down);
+    Announcer::of(w.suu(15))->retell(w.suu(15));
+    QCOMPARE(heard(w), QStringLiteral("2列目 1段目 E 1 下の端です 2列目 1段目 E 1"));
   }
 
   void screenshot() {

@@ -237,6 +237,11 @@ class ScoreListTest : public QObject {
                qPrintable(read->text(QAccessible::Description)));
       typeText(box, QStringLiteral("たろうABCDEFGHIJ"));  // 13 characters
       mirrored = text(list, "namae_0") == QStringLiteral("たろうABCDEFGHIJ");
+      // The reading follows the row: the name typed, no "ここです！" any more.
+      const QString typed = read->text(QAccessible::Description);
+      QVERIFY2(typed.contains(QStringLiteral("1位 たろうABCDEFGHIJ 1分5秒 2位 なし ")) &&
+                   !typed.contains(QStringLiteral("ここです")),
+               qPrintable(typed));
       list->grab().save(QStringLiteral("form3.png"));  // to look at
       QTest::keyClick(box, Qt::Key_Return);
     });
@@ -370,6 +375,8 @@ class ScoreListTest : public QObject {
       QCOMPARE(asked[0].icon, QMessageBox::Question);
     }
     QCOMPARE(w.recordBytes(), saved);
+    QVERIFY(w.mainWindow.focusWidget()->accessibleDescription().contains(
+        QStringLiteral("名前と時間を記録せずに閉じました")));
 
     // Confirmed: every record is a blank name with time 0; own bests stay.
     ScoreList* list = w.openList();
@@ -392,6 +399,8 @@ class ScoreListTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!again->isVisible(), kSoonMs);
   }
 
+  // The close box writes nothing; a player by ear hears that the time asked
+  // for was not kept, where the focus is afterwards.
   void closeBoxWritesNothingAndTheListOpensAgain() {
     Window w;
     ScoreListScript closeBox([](ScoreList* list) {
@@ -400,6 +409,9 @@ class ScoreListTest : public QObject {
     });
     if (!w.winAfter(3, 10)) return;
     QCOMPARE(w.recordBytes(), QByteArray());
+    QVERIFY2(w.mainWindow.focusWidget()->accessibleDescription().contains(
+                 QStringLiteral("を消しました 残り 0 個 名前と時間を記録せずに閉じました")),
+             qPrintable(w.mainWindow.focusWidget()->accessibleDescription()));
     ScoreList* list = w.openList();
     QCOMPARE(text(list, "kyub"), QStringLiteral("中級"));
     list->close();
@@ -522,6 +534,26 @@ class ScoreListTest : public QObject {
              QStringLiteral("初級 M かっこ x たす y とじ の成績一覧 "
                             "1位 Old 1時間0分0秒 2位 2分5秒 3位 Ann 2時間1分5秒 4位 なし 5位 なし "
                             "あなたの記録 1位 1分5秒 2位 59分59秒 3位 なし\u3000"));
+    // A review of the window reads each label by its name, as the reading
+    // says it; the captions stay as they are ("1:00:00" for a free place).
+    const struct {
+      const char* label;
+      const char* caption;
+      const char* name;
+    } labels[] = {
+        {"jyun_0", " 1", "1位"},          {"jikan_0", "1:00:00", "1時間0分0秒"},
+        {"jikan_1", "0:02:05", "2分5秒"}, {"jyun_3", " 4", "4位"},
+        {"jikan_3", "1:00:00", "なし"},   {"jyun1_0", "１", "1位"},
+        {"jikan1_1", "0:59:59", "59分59秒"}, {"jikan1_2", "1:00:00", "なし"},
+        {"jikan9", "0:00:00", "なし"},
+        {"enz0", "M(x+y)", "M かっこ x たす y とじ"},
+    };
+    for (const auto& l : labels) {
+      const QString name = QString::fromLatin1(l.label);
+      QCOMPARE(text(list, name), QString::fromUtf8(l.caption));
+      QCOMPARE(QAccessible::queryAccessibleInterface(list->findChild<QLabel*>(name))->text(QAccessible::Name),
+               QString::fromUtf8(l.name));
+    }
     list->close();
   }
 

@@ -22,6 +22,8 @@ Usage: board.py STATE COMMAND [ARGS]; STATE is a JSON file kept between calls.
   storm N            N arrow keys from the focus that never meet an edge, on
                      one line, then "COLUMN ROW" where they end (never where
                      they began)
+  back               "KEY BACK COLUMN ROW": a step from the focus that lands on
+                     a block (at COLUMN ROW) and the step that comes back
   shorter            "KEY COLUMN ROW": a sideways step from a block above the
                      top of the next column, and where it lands
   top                "COLUMN ROW" of the highest block of the tallest column
@@ -559,6 +561,18 @@ def main():
         json.dump(state, open(state_file, "w"))
         print(" ".join(keys))
         print(end[0] + 1, end[1] + 1)
+    elif command == "back":
+        start = tuple(state["focus"])
+        for key, back in (("Up", "Down"), ("Down", "Up"), ("Right", "Left"), ("Left", "Right")):
+            state["focus"] = list(start)
+            there = board.landing(key)
+            if there is None:
+                continue
+            state["focus"] = list(there)
+            if board.landing(back) == start:
+                print(key, back, there[0] + 1, there[1] + 1)
+                return 0
+        return 1
     elif command == "shorter":
         for c in range(len(board.columns) - 1):
             for dc, key in ((1, "Right"), (-1, "Left")):

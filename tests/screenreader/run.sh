@@ -98,6 +98,22 @@ remove() {
 
 place_re() { echo "$1列目 $2段目"; }
 
+# win: removes pair by pair, each removal telling which two went and how
+# many are left, and presses Space on the last pair's second block, whose
+# removal opens the win's box ("おめでとう").
+win() {
+  while [ "$(board count)" -gt 2 ]; do
+    read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
+    remove "$c1" "$r1" "$c2" "$r2"
+  done
+  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
+  goto "$c1" "$r1"
+  on space
+  goto "$c2" "$r2"
+  press_next space
+  expect "おめでとう" 10
+}
+
 
 # dead_end_removal C1 R1 C2 R2: a removal that leaves no pair. Its message box
 # tells the removal; once the box is closed, the block that has the focus
@@ -134,7 +150,13 @@ expect "サーチ 消せるブロックを表示します"
 press Tab
 expect "時計 0秒 プッシュボタン"
 expect "成績一覧を開きます"
-press shift+Tab shift+Tab
+# Before the first deal the blocks show their numbers; Space on one says
+# how to deal.
+press Tab
+expect_re "^ ?0 プッシュボタン"
+press space
+expect "通知 まだゲームを配っていません スタートボタンか Ctrl N で配ります"
+press shift+Tab shift+Tab shift+Tab
 expect "スタート 初級 プッシュボタン"
 
 # A deal from the start button: the button says it dealt, which level and
@@ -214,6 +236,17 @@ on space
 read -r c1 r1 c2 r2 < <(board plan safe) || sr_fail "no removal leaves a pair"
 remove "$c1" "$r1" "$c2" "$r2"
 
+# Arrows quicker than the rest that come back to the block the reader was
+# told of last, as two arrows right after a removal do: the reader takes it
+# for the focus all along and would say nothing, so it is told again.
+read -r there back column row < <(board back) || sr_fail "no step from the focus and back"
+sr_settle
+sr_last_key="$there $back $there (80 ms apart)"
+echo "> $sr_last_key" >>"$transcript"
+xdotool key --clearmodifiers --delay 80 "$there" "$back" "$there"
+expect_re "^通知 $(place_re "$column" "$row") "
+heard | grep -v "$note_read" | board hear "$there" || sr_fail "the step there and back was misheard"
+
 # The hint's two places; undo; then no hint is known, and nothing is left
 # to undo or to restart.
 on ctrl+f
@@ -255,21 +288,10 @@ expect_re "$note_read"
 understood ctrl+n
 
 # This deal is played to the end without the hint: read, then removed pair
-# by pair, each removal telling which two went and how many are left.
-read_board
-while [ "$(board count)" -gt 2 ]; do
-  read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "no line of removals clears this board"
-  remove "$c1" "$r1" "$c2" "$r2"
-done
-
-# The last pair: the win's box tells the removal and the time, without
+# by pair. The win's box tells the last removal and the time, without
 # changing its text "おめでとう".
-read -r c1 r1 c2 r2 < <(board plan win) || sr_fail "the last pair is no pair"
-goto "$c1" "$r1"
-on space
-goto "$c2" "$r2"
-press_next space
-expect "おめでとう" 10
+read_board
+win
 expect_re "^$(place_re '[0-9]' '[0-9]+') と $(place_re '[0-9]' '[0-9]+') を消しました 残り 0 個 時間は [0-9]+(分[0-9]+)?秒 です"
 told=$(heard | sed -nE 's/^(.* を消しました 残り 0 個) 時間は .*/\1/p' | tail -n 1)
 time=$(heard | sed -nE 's/.*残り 0 個 時間は ([0-9]+(分[0-9]+)?秒) です.*$/\1/p' | tail -n 1)
@@ -311,6 +333,22 @@ expect "戻る プッシュボタン"
 expect "初級 $form_words の成績一覧 1位 はなこ $time 2位 なし"
 expect "あなたの記録 1位 $time 2位 なし 3位 なし"
 ! heard | grep -q "今回の記録" || sr_fail "the list opened to look spoke of this game"
+# Orca's flat review, line by line up from 戻る, reads each row as the list's
+# reading does: a free place as なし, never its caption "1:00:00". (What it
+# says is taken from what the speech server was given.)
+reviewed=$(wc -l <"$tmp/spoken.txt")
+press KP_Up  # the current line (keypad 8)
+for i in 1 2 3 4 5 6 7 8 9 10; do
+  press KP_Home  # the line above (keypad 7)
+  sleep 0.3
+done
+sr_settle
+review=$(tail -n +"$((reviewed + 1))" "$tmp/spoken.txt")
+printf '%s\n' "$review" | sed 's/^/    (flat review) /' >>"$transcript"
+grep -qx "1位 はなこ $time *" <<<"$review" || sr_fail "flat review did not read the first row in words"
+grep -qx "2位 なし *" <<<"$review" || sr_fail "flat review did not read a free place as なし"
+! grep -q "1:00:00" <<<"$review" || sr_fail "flat review read a free place's caption"
+! grep -q "チルダ" <<<"$review" || sr_fail "flat review read the form's \"~\" by its name"
 press Escape
 expect "スタート 初級 プッシュボタン"
 
@@ -330,8 +368,10 @@ press Tab
 expect "戻る プッシュボタン"
 press Return
 expect "スタート 初級 プッシュボタン"
+# Opened again, the help reads from its start, not from 戻る where it was left.
 press F1
 expect "ポルカノ　因数分解" 10
+expect "　展開前の式と展開後の式"
 press Escape
 expect "スタート 初級 プッシュボタン"
 
@@ -368,8 +408,10 @@ storms() {
     count=$(spoken_count)
     xdotool key --clearmodifiers --delay 10 "${keys[@]}"
     sent=$EPOCHREALTIME
-    # The whole place, or after one step from the block told before it the part that changed.
-    final="^($(place_re "$column" "$row")|${column}列目|${row}段目) .*\.$"
+    # The whole place, or after one step from the block told before it the
+    # part that changed; or the block retold as a notification, with its
+    # whole place, when the storm came back to the block told last.
+    final="^(($(place_re "$column" "$row")|${column}列目|${row}段目) .*\.|通知 $(place_re "$column" "$row") .*)$"
     spoken_at="" quiet_since=$EPOCHREALTIME blocks=0
     # Until Orca has said the final block and been quiet for a second since
     # (20 s at most): when it began the last block it said, if that is the
@@ -379,10 +421,10 @@ storms() {
       now=$(spoken_count)
       [ "$now" = "$count" ] && continue
       count=$now quiet_since=$EPOCHREALTIME
-      said=$(heard | grep -cE "^([0-9]列目|[0-9]+段目) " || true)
+      said=$(heard | grep -cE "^(通知 )?([0-9]列目|[0-9]+段目) " || true)
       [ "$said" = "$blocks" ] && continue
       blocks=$said
-      last=$(heard | grep -E "^([0-9]列目|[0-9]+段目) " | tail -n 1)
+      last=$(heard | grep -E "^(通知 )?([0-9]列目|[0-9]+段目) " | tail -n 1)
       if [[ $last =~ $final ]]; then spoken_at=$EPOCHREALTIME; else spoken_at=""; fi
     done
     if [ -z "$spoken_at" ]; then
@@ -401,6 +443,27 @@ storms() {
 storms arrows
 storms any
 [ ${#wrong[@]} -eq 0 ] || { show_transcript >&2; sr_fail "${wrong[*]}"; }
+
+# This deal is won too; the list's close box (Alt+F4) after a typed name
+# keeps nothing, and the player hears so.
+read_board
+win
+press Return
+expect_re "^[12]番です 名前を入力して下さい" 10
+type_text け
+expect "け"
+press alt+F4
+expect "スタート 初級 プッシュボタン" 10
+expect_re "を消しました 残り 0 個 名前と時間を記録せずに閉じました"
+! grep -qaF "$(printf 'け' | iconv -t CP932)" "$tmp/game/70518.rnk" ||
+  sr_fail "the list closed by its close box saved the name"
+# A fresh deal for what follows.
+press ctrl+n
+expect "新しいゲームを配りました " 10
+board deal 28
+press Tab Tab Tab
+expect_re "$block_read"
+understood Tab
 
 # ---- no screen reader: a plain accessibility client ---------------------------------
 # Orca quits and the desktop's screen reader switch goes off; a client that
