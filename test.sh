@@ -7,8 +7,9 @@
 #      builds the Debian package and checks it, installed, upgraded and
 #      purged (tests/package/check.sh);
 #   4. runs the desktop window test under weston's headless Wayland
-#      compositor (tests/wayland/run.sh) and plays a game under the screen
-#      reader (tests/screenreader/run.sh); each is counted as skipped where
+#      compositor (tests/wayland/run.sh) and plays games under the screen
+#      reader, the desktop's and the web page's in Chromium
+#      (tests/screenreader/run.sh, web.sh); each is counted as skipped where
 #      it cannot be installed; checks the main window's fit to the screen
 #      under openbox with a tall title bar (tests/x11/fit.sh);
 #   5. builds the core and its suites for WebAssembly and runs them under
@@ -121,6 +122,8 @@ run_check x11-fit tests/x11/fit.sh build/test/desktop/polkano
 # A game played by ear under the real screen reader (skipped where it cannot
 # be installed).
 run_check screenreader tests/screenreader/run.sh build/test/desktop/polkano
+# The web page's whole game by ear, in Chromium under the same screen reader.
+run_check screenreader-web tests/screenreader/web.sh
 # The core's suites as WebAssembly under node (skipped where emscripten
 # cannot be installed).
 run_ctest_script webassembly scripts/wasm.sh

@@ -25,12 +25,15 @@ mkdir -p "$out"
 esbuild web/src/main.ts --bundle --format=esm --target=es2020 --minify \
   --external:./polkano-core.js --outfile="$out/app.js" --log-level=warning
 cp web/index.html web/style.css web/manifest.webmanifest "$core/polkano-core.js" \
-  "$core/polkano-core.wasm" data/icons/polkano.svg data/icons/polkano-256.png "$out/"
+  "$core/polkano-core.wasm" data/icons/polkano.svg "$out/"
+# The icons an installed app takes (ChromeOS: 192, 512 and a maskable 512; an
+# iPad's home screen: 180), fetched only when the game is installed.
+install_icons=(polkano-192.png polkano-512.png polkano-maskable-512.png polkano-180.png)
+for icon in "${install_icons[@]}"; do cp "data/icons/$icon" "$out/"; done
 
 # The service worker caches exactly these files under the digest of their
 # contents, so each build is one version that replaces the last whole.
-files=(index.html app.js style.css manifest.webmanifest polkano-core.js polkano-core.wasm
-       polkano.svg polkano-256.png)
+files=(index.html app.js style.css manifest.webmanifest polkano-core.js polkano-core.wasm polkano.svg)
 version=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' ./ "${files[@]}")
 esbuild web/src/sw.ts --bundle --format=iife --target=es2020 --minify \
@@ -38,6 +41,6 @@ esbuild web/src/sw.ts --bundle --format=iife --target=es2020 --minify \
   --outfile="$out/sw.js" --log-level=warning
 
 echo "built $out (version $version)"
-(cd "$out" && for f in "${files[@]}" sw.js; do
+(cd "$out" && for f in "${files[@]}" sw.js "${install_icons[@]}"; do
   printf '  %-22s %7d bytes, %6d gzip\n' "$f" "$(wc -c <"$f")" "$(gzip -9c "$f" | wc -c)"
 done)

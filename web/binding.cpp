@@ -76,6 +76,14 @@ void windowJson(Json& json, const layout::Window& window) {
   json.close('}').close('}');
 }
 
+// A block's name for assistive tools, its place told as said.
+std::string blockWords(int index, words::PlaceSaid said) {
+  const Session& s = current();
+  const PageView::Button& b = s.view.buttons[static_cast<size_t>(index)];
+  if (!s.game.dealt()) return b.caption;
+  return words::blockName(index, b.caption, b.side, b.waitingPick, b.hint, said);
+}
+
 }  // namespace
 }  // namespace polkano::web
 
@@ -191,6 +199,21 @@ EMSCRIPTEN_KEEPALIVE int web_move_focus(int index, int columnStep, int rowStep) 
   current().note = target == kNoBlock ? words::edgeNote(columnStep, rowStep) : "";
   return target;
 }
+// The name of the block an arrow key leads to from a block: a step along a
+// column tells only the row, one along a row only the column (UTF-8, its
+// length web_text_length()).
+EMSCRIPTEN_KEEPALIVE const char* web_step_name(int from, int to) {
+  current().text = blockWords(to, words::placeSaidAfterStep(from, to));
+  return current().text.c_str();
+}
+
+// The keys that only tell: P the whole place of the focused block, T the
+// clock.
+EMSCRIPTEN_KEEPALIVE void web_place_note(int index) { current().note = words::placeNote(index); }
+EMSCRIPTEN_KEEPALIVE void web_time_note(double now) {
+  current().note = words::timeNote(gameAt(now).elapsedSeconds());
+}
+
 // Where the focus goes after a removal from the keyboard; -1 on an empty board.
 EMSCRIPTEN_KEEPALIVE int web_block_near(int index) { return blockNear(current().game, index); }
 
@@ -252,6 +275,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_state() {
       .field("Command4", s.view.clockCaption)
       .field("Command5", layout::control(layout::mainWindow(), "Command5").caption)
       .close('}');
+  // The names in words where a caption has marks a reader would name; the
+  // clock keeps its caption, which a name in words would not contain.
+  json.key("names")
+      .open('{')
+      .field("Command1", words::startButtonName(s.values.level))
+      .field("Command3", words::spokenExpression(s.view.formCaption))
+      .close('}');
   json.key("descriptions")
       .open('{')
       .field("Command1", words::startButtonWords())
@@ -265,8 +295,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state() {
     json.open('{')
         .field("shown", b.shown)
         .field("caption", b.caption)
-        .field("name", game.dealt() ? words::blockName(i, b.caption, b.side, b.waitingPick, b.hint)
-                                    : b.caption)
+        .field("name", blockWords(i, words::PlaceSaid::Whole))
         .field("expanded", b.side == BlockSide::Expanded)
         .field("picked", b.waitingPick)
         .field("hint", b.hint)

@@ -14,6 +14,8 @@
 #   expect_re REGEX [SECS]  the same for an extended regular expression
 #   heard                 what Orca spoke after the last key, one text a line
 #   heard_name ROLE       the name of the last control of ROLE read after it
+#   sr_understood KEY SECONDS CHECK [NUDGE]  waits until what was heard after
+#                         KEY satisfies CHECK, or fails with its reason
 #   sr_pass               prints the transcript and the time taken
 #
 # Everything runs in one temporary directory with its own HOME and XDG
@@ -283,6 +285,29 @@ heard() { spoken | tail -n +"$((sr_heard + 1))"; }
 heard_name() {
   local role=$1
   heard | grep -F -- " $role." | tail -n 1 | sed "s/ $role\.\$//"
+}
+
+# sr_understood KEY SECONDS CHECK [NUDGE]: runs CHECK KEY, which reads what
+# was heard after KEY and exits 0 when it fits, 3 when what must follow is
+# still to come, or otherwise with its reason on stderr. On 3 it is run again
+# until SECONDS have passed, with NUDGE (when given) called before each try
+# with the seconds waited so far.
+sr_understood() {
+  local key=$1 limit=$2 check=$3 nudge=${4:-} why status started=$SECONDS
+  while :; do
+    status=0
+    why=$("$check" "$key" 2>&1) || status=$?
+    [ "$status" = 0 ] && return 0
+    if [ "$status" = 3 ] && [ $((SECONDS - started)) -lt "$limit" ]; then
+      sleep 0.05
+      [ -z "$nudge" ] || "$nudge" $((SECONDS - started))
+      continue
+    fi
+    [ "$status" = 3 ] && why="after $key: the block was heard, but not what the key did"
+    sr_take_heard
+    show_transcript >&2
+    sr_fail "$why"
+  done
 }
 
 show_transcript() {

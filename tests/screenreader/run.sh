@@ -68,19 +68,8 @@ on() {
 
 # understood KEY: hands what was heard after KEY to the board, and waits a
 # little for the note when the board says it must still come.
-understood() {
-  local why status deadline=$((SECONDS + 5))
-  while :; do
-    status=0
-    why=$(heard | board hear "$1" 2>&1) || status=$?
-    [ "$status" = 0 ] && return 0
-    [ "$status" = 3 ] && [ $SECONDS -lt $deadline ] && { sleep 0.05; continue; }
-    [ "$status" = 3 ] && why="after $1: the block was heard, but not what the key did"
-    sr_take_heard
-    show_transcript >&2
-    sr_fail "$why"
-  done
-}
+understood() { sr_understood "$1" 5 hear_board; }
+hear_board() { heard | board hear "$1"; }
 
 goto() {
   local key

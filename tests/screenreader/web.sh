@@ -5,9 +5,10 @@
 # removals, the win) and the blocks' names must reach Orca as they reach it
 # from the desktop game.
 #
-# Usage: tests/screenreader/web.sh [build/web]
-#   Exit 0 when every step heard what it expected, or "skipped:" when what
-#   the run needs cannot be had; nonzero on a failure, with the transcript.
+# Usage: tests/screenreader/web.sh [FOLDER]
+#   Without FOLDER it builds build/web first (scripts/web.sh). Exit 0 when
+#   every step heard what it expected, or "skipped:" when what the run
+#   needs cannot be had; nonzero on a failure, with the transcript.
 #   The environment of run.sh applies (SR_TIMEOUT, SR_KEEP, SR_TRANSCRIPT,
 #   SR_EXPLORE).
 set -euo pipefail
@@ -15,11 +16,15 @@ set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 
 sr_require
-[ -x /usr/bin/chromium ] || sr_skip "no /usr/bin/chromium (Debian's chromium package)"
-site=${1:-$sr_root/build/web}
-if [ ! -f "$site/index.html" ]; then
-  "$sr_root/scripts/web.sh" "$site" >/dev/null || sr_skip "the web game could not be built"
+site=${1:-}
+if [ -z "$site" ]; then
+  # As root this installs Chromium and the web build's tools.
+  "$sr_root/scripts/deps.sh" web-test >/dev/null 2>&1 || sr_skip "Chromium and the web build's tools are not installed"
+  site=$sr_root/build/web
+  "$sr_root/scripts/web.sh" "$site" >/dev/null || sr_fail "the web game did not build"
 fi
+[ -x /usr/bin/chromium ] || sr_skip "no /usr/bin/chromium (Debian's chromium package)"
+[ -f "$site/index.html" ] || sr_fail "no web game in $site"
 site=$(cd "$site" && pwd)
 
 # The page in Chromium, in place of the desktop game: served on a free port,
@@ -50,50 +55,34 @@ sr_start /usr/bin/chromium ポルカノ
 # ---- playing on the board, as run.sh does with the desktop's speech ---------------
 
 board() { python3 -IS "$sr_here/board.py" "$tmp/board.json" "$@"; }
-block_read='^[0-9]列目 [0-9]+段目 .+ トグルボタン (not )?pressed\.$'
+block_read='^([0-9]列目 )?([0-9]+段目 )?.+ トグルボタン (not )?pressed\.$'
 
 # on KEY: presses KEY on the board; what Orca says, put as the desktop's
 # speech, must fit the board. Everything but the key's echo has a Japanese
 # word, but the block's state.
 on() {
-  local asked=0
+  local spoken='[^ -~]|^(not )?pressed$' deadline=$((SECONDS + 3))
   press_next "$1"
-  expect_re '[^ -~]|^(not )?pressed$'
-  local why status told deadline=$((SECONDS + 10))
-  while :; do
-    status=0
-    if told=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block"); then
-      why=$(board hear "$1" <<<"$told" 2>&1) || status=$?
-    else
-      status=3
-      # After a removal another block may rest under the focus, whose new
-      # name Orca does not read out in a page, and Orca may leave out a new
-      # pressed state: the player asks where the focus is (Orca's "where am I").
-      # Orca's answer sometimes never comes (its "where am I" raises on the
-      # removed block, gone from the page): then the player steps off the
-      # block and back, down and up (up and down on the bottom row).
-      if [ "$asked" -lt 3 ] && [ $SECONDS -ge $((deadline - 10 + 2 * asked)) ]; then
-        asked=$((asked + 1))
-        sleep 0.3
-        xdotool key KP_Enter
-      elif [ "$asked" = 3 ] && [ $SECONDS -ge $((deadline - 2)) ]; then
-        asked=4
-        if [ "${at_row:-1}" -gt 1 ]; then xdotool key --delay 400 Down Up; else xdotool key --delay 400 Up Down; fi
-      fi
-    fi
-    [ "$status" = 0 ] && return 0
-    [ "$status" = 3 ] && [ $SECONDS -lt $deadline ] && { sleep 0.05; continue; }
-    [ "$status" = 3 ] && why="after $1: the block was heard, but not what the key did"
-    sr_take_heard
-    show_transcript >&2
-    sr_fail "$why"
+  # Orca takes the removal of a block for its focused block being made anew
+  # and moves its own focus to the board's first block; a step onto that
+  # block later is not read. The player then asks where the focus is (Orca's
+  # "where am I"), which the transcript shows as its key.
+  until heard | grep -qE -- "$spoken"; do
+    [ $SECONDS -lt $deadline ] || { press_next KP_Enter; break; }
+    sleep 0.05
   done
+  expect_re "$spoken"
+  sr_understood "$1" 10 hear_page
+}
+hear_page() {
+  local told
+  told=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block") || return 3
+  board hear "$1" <<<"$told"
 }
 
 goto() {
   local key
   for key in $(board path "$1" "$2"); do on "$key"; done
-  at_row=$2
 }
 
 # Up the first column, down the next, and so on: every block heard once.
@@ -120,11 +109,11 @@ expect "ポルカノ　展開・因数分解" 20
 expect "Focus mode is sticky."
 # Tab goes from the menu bar, where the page may begin, to the start button.
 press Tab
-if ! heard | grep -qF "スタート：初級 プッシュボタン"; then
+if ! heard | grep -qF "スタート 初級 プッシュボタン"; then
   expect "opens menu"
   press Tab
 fi
-expect "スタート：初級 プッシュボタン" 10
+expect "スタート 初級 プッシュボタン" 10
 expect "新しいゲームを配ります"
 
 # A deal, read block by block; a deal that no line of removals clears is
@@ -140,8 +129,7 @@ for attempt in 1 2 3; do
   rm -f "$tmp/last-block"
   [ "$attempt" = 1 ] && press Tab Tab Tab || press Tab Tab Tab Tab
   expect_re "$block_read"
-  on_tab=$(heard | python3 -IS "$sr_here/chromium_speech.py" "$tmp/last-block" | board hear Tab 2>&1) ||
-    sr_fail "after Tab: $on_tab"
+  sr_understood Tab 5 hear_page
   read_board
   board plan win >/dev/null && break
   [ "$attempt" = 3 ] && sr_fail "three deals that no line of removals clears"

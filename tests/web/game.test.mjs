@@ -78,9 +78,21 @@ async function winToList(browser, url) {
       await shadow.call("_web_press", index, 0);
     }
   const won = (await shadow.state()).message;
-  await page.getByRole("dialog", { name: won.title }).waitFor();
+  await boxShown(page, page.getByRole("dialog", { name: won.title }));
   await page.keyboard.press("Enter");
   return { context, page, problems };
+}
+
+// A message box is made modal a moment after it opened (once a screen
+// reader has followed the focus into it): waits until it is, 5 s at most,
+// moving the page's clock on where the test holds it.
+async function boxShown(page, box, { clock = true } = {}) {
+  for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+    if (clock) await page.clock.runFor(200);
+    if (await box.evaluate((dialog) => dialog.matches(":modal"), undefined, { timeout: 100 }).catch(() => false)) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail("waited 5 s for the message box");
 }
 
 // Waits, 10 s at most, until the page's async check holds.
@@ -105,13 +117,18 @@ async function refusedPartner(shadow, state, a) {
   throw new Error("every block goes with " + a);
 }
 
-// A block's name is its expression in words, as the desktop says it, so it
-// cannot hold the signs of a caption with "~" ("x~+2x+1" is heard "x 2乗
-// プラス 2x プラス 1"), nor letters that run together ("3ax" is heard "3a
-// x"); and the score list's title stands in the design's red on light
-// green (3.14 : 1). Those findings are the design's.
+// A block's name is its expression in words, as the desktop says it. axe
+// matches a name to a caption word for word, with the caption's signs and
+// whatever stands in brackets left out, so a name that says the signs
+// between terms cannot match a caption that has them outside brackets: an
+// expansion ("x~+2x+1" is heard "x 2乗 たす 2x たす 1", "3ax+3ay" "3a x
+// たす 3a y"). A name with the signs as signs would pass, but a reader says
+// nothing for them at Orca's punctuation level "none". And the score list's
+// title stands in the design's red on light green (3.14 : 1). Those findings
+// are the design's.
+const signsBetweenTerms = (caption) => /~|.[+-]/.test(caption.trim().replace(/\([^()]*\)/g, ""));
 const designed = (rule, target, caption) =>
-  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && /~|[a-z]{2}/.test(caption)) ||
+  (rule === "label-content-name-mismatch" && /^#suu\d+$/.test(target) && signsBetweenTerms(caption)) ||
   (rule === "color-contrast" && target === "#Form3-Label1");
 
 async function seriousFaults(page) {
@@ -215,6 +232,44 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await context.close();
   });
 
+  test("a step tells only the row or column that changed, P the whole place, T the clock", async () => {
+    const { context, page, problems } = await openGame(browser, server.url, { seed, clock: true });
+    const shadow = await shadowCore(page, seed);
+    await page.click("#Command1");
+    await shadow.call("_web_deal", 0);
+    const whole = (await shadow.state()).blocks.map((b) => b.name);
+    const label = (index) => page.getAttribute(`#suu${index}`, "aria-label");
+    // The words after the place, which a step leaves as they are.
+    const rest = (name) => name.replace(/^\d列目 \d+段目 /, "");
+    await page.focus("#Command4");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "suu0");
+    assert.equal(await label(0), whole[0], "Tab brings the whole place");
+    // Up the first column to its second row, then right along that row.
+    for (const [key, index, said] of [["ArrowUp", 1, "2段目"], ["ArrowRight", 16, "2列目"], ["ArrowDown", 15, "1段目"]]) {
+      await page.keyboard.press(key);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), `suu${index}`, key);
+      assert.equal(await label(index), `${said} ${rest(whole[index])}`, `after ${key}`);
+    }
+    assert.equal(await label(16), whole[16], "the block left has its whole name again");
+    await page.clock.resume(); // the live region is written after a pause
+    const told = (note) => page.waitForFunction((n) => document.querySelector('[role="status"]').textContent === n, note);
+    await page.keyboard.press("p");
+    await shadow.call("_web_place_note", 15);
+    await told((await shadow.state()).note);
+    await page.clock.pauseAt(75_000);
+    await page.clock.resume();
+    await page.keyboard.press("t");
+    await page.waitForFunction(() => /^時計は 1分5秒 です/.test(document.querySelector('[role="status"]').textContent));
+    // Any other arrival hears the whole place: Tab away and back.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "suu15");
+    assert.equal(await label(15), whole[15], "back by Tab");
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("a practice game played to its end: the core's message box, modal, closed with Esc", async () => {
     const { context, page, problems } = await openGame(browser, server.url, { seed });
     const shadow = await shadowCore(page, seed);
@@ -232,7 +287,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       expected = await shadow.state();
     }
     const dialog = page.getByRole("dialog", { name: expected.message.title });
-    assert.ok(await dialog.isVisible(), `the box titled ${expected.message.title}`);
+    await boxShown(page, dialog, { clock: false });
     assert.equal(await dialog.locator("p").textContent(), expected.message.text);
     assert.equal(await page.evaluate(() => document.activeElement?.closest("dialog") && document.activeElement.textContent),
       expected.message.button, "the box's button has the focus");
@@ -283,7 +338,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       }
     const expected = await shadow.state();
     const box = page.getByRole("dialog", { name: expected.message.title });
-    await box.waitFor();
+    await boxShown(page, box);
     assert.equal(await box.locator("p").textContent(), expected.message.text);
     const clock = () => page.textContent("#Command4");
     await page.clock.fastForward(3000);
@@ -403,7 +458,7 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await page.keyboard.type("はなこ");
     await page.keyboard.press("Enter");
     const box = page.locator("dialog.message");
-    await box.waitFor();
+    await boxShown(page, box);
     assert.equal(await box.locator("p").textContent(), "ほかの記録が先に保存されたため、今回の記録は2番になりました。");
     await page.keyboard.press("Enter");
     await list.waitFor({ state: "hidden" });
@@ -451,6 +506,12 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
       ["スタート", "レベル", "式の形", "ヘルプ"]);
     assert.match(await page.getByRole("button", { name: /^スタート/ }).getAttribute("id"), /^Command1$/,
       "the start button's name begins with スタート");
+    // The start and form buttons are named in words where their captions have marks.
+    const { names } = await shadow.state();
+    for (const id of ["Command1", "Command3"]) {
+      assert.ok(names[id], `${id} has a name in words`);
+      assert.equal(await page.getAttribute(`#${id}`, "aria-label"), names[id]);
+    }
     await page.click("#Command1");
     await shadow.call("_web_deal", 0);
     const pair = await shadow.call("_web_search_pair");
@@ -523,6 +584,93 @@ describe("the page", { timeout: 60000 }, () => {
       await context.close();
     });
   }
+
+  // At the design scale (one CSS pixel a design pixel) and on the design's
+  // screen, every control of the main window stands where the core's layout
+  // puts it, scaled as one.
+  for (const [width, height] of [[535, 575], [1024, 768]]) {
+    test(`at ${width} x ${height} every control of the main window has the layout's place`, async () => {
+      const { context, page } = await openGame(browser, server.url, { viewport: { width, height } });
+      const { places, scale } = await page.evaluate(async () => {
+        const m = await (await import("./polkano-core.js")).default({ locateFile: (p) => new URL(p, location.href).href });
+        m._web_start(1, 1);
+        const at = m._web_layout();
+        const layout = JSON.parse(new TextDecoder().decode(m.HEAPU8.subarray(at, at + m._web_text_length())));
+        const area = document.querySelector(".client").getBoundingClientRect();
+        const scale = area.width / (layout.windows.Form1.width / 15);
+        const places = Object.entries(layout.windows.Form1.controls).flatMap(([name, control]) =>
+          control.places.map((designed, k) => {
+            const id = control.places.length > 1 ? `${name}${k}` : name;
+            const r = document.getElementById(id)?.getBoundingClientRect();
+            return { id, designed: designed.map((twips) => (twips / 15) * scale),
+              drawn: r && [r.left - area.left, r.top - area.top, r.width, r.height] };
+          }));
+        return { places, scale };
+      });
+      const expectedScale = Math.min(width / 535, height / 575);
+      assert.ok(Math.abs(scale - expectedScale) < 0.01, `the scale ${scale} for ${expectedScale}`);
+      assert.equal(places.length, 64, "four command buttons and sixty blocks");
+      for (const { id, designed, drawn } of places) {
+        assert.ok(drawn, `${id} is drawn`);
+        drawn.forEach((value, i) => assert.ok(Math.abs(value - designed[i]) < 0.6,
+          `${id}: ${drawn.map((v) => v.toFixed(1))} for ${designed.map((v) => v.toFixed(1))}`));
+      }
+      await context.close();
+    });
+  }
+
+  test("installable: the manifest's icons on ChromeOS, the home screen's icon and title on an iPad", async () => {
+    const { context, page } = await openGame(browser, server.url);
+    const found = await page.evaluate(async () => {
+      const link = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+      const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content;
+      const manifestUrl = link("manifest");
+      const manifest = await (await fetch(manifestUrl)).json();
+      // Each icon as fetched: its pixels, and whether its corners are opaque.
+      const image = async (url) => {
+        const response = await fetch(url);
+        const bitmap = new Image();
+        bitmap.src = url;
+        await bitmap.decode();
+        const canvas = new OffscreenCanvas(bitmap.naturalWidth, bitmap.naturalHeight);
+        const drawing = canvas.getContext("2d");
+        drawing.drawImage(bitmap, 0, 0);
+        return { type: response.headers.get("content-type"), size: `${bitmap.naturalWidth}x${bitmap.naturalHeight}`,
+          opaque: drawing.getImageData(0, 0, 1, 1).data[3] === 255 };
+      };
+      const icons = [];
+      for (const icon of manifest.icons)
+        icons.push({ ...icon, found: await image(new URL(icon.src, manifestUrl).href) });
+      return { manifest, icons, touch: await image(link("apple-touch-icon")),
+        capable: meta("apple-mobile-web-app-capable"), title: meta("apple-mobile-web-app-title") };
+    });
+    const { manifest } = found;
+    assert.equal(manifest.display, "standalone");
+    for (const key of ["start_url", "scope"]) assert.equal(manifest[key], "./", `${key} is relative`);
+    assert.ok(manifest.name && manifest.short_name);
+    for (const icon of found.icons) {
+      assert.ok(!/^[a-z]+:|^\//.test(icon.src), `${icon.src} is relative`);
+      assert.equal(icon.found.type, icon.type, icon.src);
+      if (icon.sizes !== "any") assert.equal(icon.found.size, icon.sizes, icon.src);
+    }
+    const png = (size, purpose = "any") =>
+      found.icons.filter((i) => i.type === "image/png" && i.sizes === size && (i.purpose ?? "any").split(" ").includes(purpose));
+    assert.equal(png("192x192").length, 1, "a 192 pixel icon");
+    assert.equal(png("512x512").length, 1, "a 512 pixel icon");
+    const [maskable] = png("512x512", "maskable");
+    assert.ok(maskable?.found.opaque, "a maskable 512 pixel icon that fills its square");
+    assert.deepEqual(found.touch, { type: "image/png", size: "180x180", opaque: true }, "the home screen's icon");
+    assert.equal(found.capable, "yes");
+    assert.equal(found.title, manifest.short_name);
+    // Chromium's own verdict, once the service worker runs; a test's
+    // context is off the record, which alone would keep it from installing.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send("Page.getAppManifest")).errors, [], "the manifest as Chromium reads it");
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [], "Chromium would install it");
+    await context.close();
+  });
 
   test("the help opens from its menu beside the window where there is room, over it elsewhere", async () => {
     for (const [width, height, beside] of [[1366, 768, true], [1024, 768, false]]) {

@@ -96,9 +96,13 @@ test("WebKit: a deal, a removal by tap, a won game's record saved", { timeout: 1
     for (let pair; (pair = await run(findPair));) {
       // A game of less than half a second would have no time to keep.
       if ((await shownBlocks()) === 2) await new Promise((resolve) => setTimeout(resolve, Math.max(0, 1600 - (Date.now() - dealt))));
+      const shown = await shownBlocks();
       for (const index of pair) await click(`#suu${index}`);
+      // The last pair goes with the end's box, a moment after the press.
+      await until(`return document.querySelectorAll(".block:not([hidden])").length < ${shown};`, "the pair to go");
     }
-    won = (await shownBlocks()) === 0;
+    await until(`return document.querySelector("dialog.message")?.open;`, "the end's box");
+    won = (await run(`return document.querySelector("dialog.message h2").textContent;`)) === "いい";
     await click("dialog.message button");
     if (!won) await click("#Command1");
   }

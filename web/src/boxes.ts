@@ -16,6 +16,13 @@ export interface Box {
 
 let count = 0;
 
+// A modal box makes the rest of the page inert, which takes the element
+// that had the focus out of a screen reader's reach; Orca, whose focus is
+// still there, then does not follow the focus into the box. So a box opens
+// first as a plain dialog with the focus on its button, and becomes modal
+// these milliseconds later, once the reader has followed the focus into it.
+export const boxDelay = 100;
+
 export function showBox(box: Box, within: HTMLElement): Promise<number> {
   const id = `box${++count}`;
   const dialog = document.createElement("dialog");
@@ -48,10 +55,18 @@ export function showBox(box: Box, within: HTMLElement): Promise<number> {
   within.append(dialog);
   return new Promise((resolve) => {
     dialog.addEventListener("close", () => {
+      if (dialog.open) return; // made modal
       dialog.remove();
       resolve(answer);
     });
-    dialog.showModal();
-    buttons[box.focused ?? 0].focus();
+    const focused = buttons[box.focused ?? 0];
+    dialog.show();
+    focused.focus();
+    window.setTimeout(() => {
+      if (!dialog.open) return;
+      dialog.close();
+      dialog.showModal();
+      focused.focus();
+    }, boxDelay);
   });
 }

@@ -16,6 +16,9 @@ interface CoreModule {
   _web_end_shown(now: number): void;
   _web_move_focus(index: number, columnStep: number, rowStep: number): number;
   _web_block_near(index: number): number;
+  _web_step_name(from: number, to: number): number;
+  _web_place_note(index: number): void;
+  _web_time_note(now: number): void;
   _web_search_pair(): number;
   _web_state(): number;
   _web_text_length(): number;
@@ -62,8 +65,10 @@ export interface GameState {
   note: string;
   // A win at a ranked level waits for the score list to enter its time.
   openList: boolean;
-  // The command buttons' captions, and what each does in words.
+  // The command buttons' captions, their names in words where a caption
+  // has marks, and what each does in words.
   captions: Record<"Command1" | "Command3" | "Command4" | "Command5", string>;
+  names: Partial<Record<"Command1" | "Command3" | "Command4" | "Command5", string>>;
   descriptions: Record<"Command1" | "Command3" | "Command4" | "Command5", string>;
   blocks: BlockState[];
 }
@@ -200,6 +205,19 @@ export class Core {
   blockNear(index: number): number {
     return this.m._web_block_near(index);
   }
+  // The name of the block an arrow key took the focus to from another.
+  stepName(from: number, to: number): string {
+    return this.text(this.m._web_step_name(from, to));
+  }
+  // The notes of the keys that only tell: the whole place, the clock.
+  placeNote(index: number): string {
+    this.m._web_place_note(index);
+    return this.note();
+  }
+  timeNote(): string {
+    this.m._web_time_note(now());
+    return this.note();
+  }
 
   state(): GameState {
     return this.json(this.m._web_state()) as GameState;
@@ -207,8 +225,7 @@ export class Core {
   // The help's words for the keyboard, with the page's keys.
   helpWords(keys: { caption: string; key: string }[]): string {
     this.give(new TextEncoder().encode(keys.map((k) => `${k.caption}\t${k.key}`).join("\n")));
-    const pointer = this.m._web_help_words();
-    return this.decoder.decode(this.m.HEAPU8.subarray(pointer, pointer + this.m._web_text_length()));
+    return this.text(this.m._web_help_words());
   }
   layout(): Layout {
     return this.json(this.m._web_layout()) as Layout;
@@ -277,8 +294,10 @@ export class Core {
   }
 
   // The binding's last text, UTF-8 in the module's memory.
+  private text(pointer: number): string {
+    return this.decoder.decode(this.m.HEAPU8.subarray(pointer, pointer + this.m._web_text_length()));
+  }
   private json(pointer: number): unknown {
-    const bytes = this.m.HEAPU8.subarray(pointer, pointer + this.m._web_text_length());
-    return JSON.parse(this.decoder.decode(bytes));
+    return JSON.parse(this.text(pointer));
   }
 }

@@ -4,7 +4,7 @@
 
 import { Core, GameState, Layout, noBlock, Press } from "./core";
 import { button, client, font, place } from "./design";
-import { showBox } from "./boxes";
+import { boxDelay, showBox } from "./boxes";
 import { HelpDialog } from "./help";
 import { Menu, MenuBar, MenuItem } from "./menus";
 import { ScoreListDialog } from "./scoreList";
@@ -63,6 +63,13 @@ class Page {
     // The desktop's focus order: start, form, clock, the board, quit.
     const [start, form, clock, quit] = commandButtons.map((name) => this.buttons.get(name)!);
     area.append(start, form, clock, board, quit);
+    // T tells the clock in words wherever the focus is in the window: its
+    // button reads the digits with colons.
+    area.addEventListener("keydown", (event) => {
+      if (!plainKey(event, "KeyT")) return;
+      event.preventDefault();
+      this.tell(this.core.timeNote());
+    });
     root.append(menuBar.element, area, this.notes);
 
     start.addEventListener("click", () => this.run(() => this.core.deal()));
@@ -85,6 +92,9 @@ class Page {
       block.addEventListener("click", (event) => this.pressBlock(index, event.detail === 0));
       block.addEventListener("keydown", (event) => this.boardKey(event, index));
       block.addEventListener("focus", () => this.takeBoardFocus(index));
+      // A step named the block with only the part of its place that
+      // changed; any other arrival hears the whole place.
+      block.addEventListener("blur", () => block.setAttribute("aria-label", this.state.blocks[index].name));
       board.append(block);
       this.blocks.push(block);
     });
@@ -141,16 +151,29 @@ class Page {
     // desktop; from the keyboard the focus stays on the board, and the note
     // names the block it lands on: a reader does not read a focused block
     // again when only its name changed under the focus.
-    const near = kind === Press.Removed ? this.core.blockNear(index) : noBlock;
+    if (kind !== Press.Removed) return this.render();
+    const near = this.core.blockNear(index);
     const onBoard = fromKeyboard && near !== noBlock;
-    this.render(onBoard ? near : noBlock);
-    if (kind !== Press.Removed) return;
     const next = onBoard ? this.blocks[near] : this.buttons.get("Command1")!;
-    if (this.state.message) void this.showEnd(next);
-    else next.focus();
+    const { message } = this.core.state();
+    if (message) {
+      // The end's box opens a moment later, once the focus has left the
+      // block (see boxDelay); the last pair leaves the board with it, not
+      // before: a reader whose focus is on a block that is gone loses its way.
+      void this.showEnd(message, next);
+      window.setTimeout(() => this.render(), boxDelay);
+      return;
+    }
+    this.render(onBoard ? near : noBlock);
+    next.focus();
   }
 
   private boardKey(event: KeyboardEvent, index: number): void {
+    if (plainKey(event, "KeyP")) {
+      event.preventDefault();
+      this.tell(this.core.placeNote(index));
+      return;
+    }
     const steps: Record<string, [number, number]> = {
       ArrowUp: [0, 1], // rows count upward from the bottom
       ArrowDown: [0, -1],
@@ -161,8 +184,10 @@ class Page {
     if (!step) return;
     event.preventDefault();
     const next = this.core.moveFocus(index, step[0], step[1]);
-    if (next !== noBlock) this.blocks[next].focus();
-    else this.render(); // the note says the edge
+    if (next === noBlock) return this.render(); // the note says the edge
+    // Named before it takes the focus, so that the reader reads the new name.
+    this.blocks[next].setAttribute("aria-label", this.core.stepName(index, next));
+    this.blocks[next].focus();
   }
 
   private takeBoardFocus(index: number): void {
@@ -189,6 +214,8 @@ class Page {
     for (const name of commandButtons) {
       const element = this.buttons.get(name)!;
       element.textContent = state.captions[name];
+      const words = state.names[name];
+      if (words) element.setAttribute("aria-label", words);
       element.setAttribute("aria-description", state.descriptions[name]);
     }
     const name = named !== noBlock && !state.message ? state.blocks[named].name : "";
@@ -207,9 +234,8 @@ class Page {
   // goes on (a dead end's clock stops) and a win at a ranked level opens the
   // score list, which enters its time. Then the focus goes where it would
   // have gone after the removal.
-  private async showEnd(next: HTMLElement): Promise<void> {
-    const message = this.state.message;
-    if (!message || this.endShowing) return;
+  private async showEnd(message: NonNullable<GameState["message"]>, next: HTMLElement): Promise<void> {
+    if (this.endShowing) return;
     this.endShowing = true;
     await showBox(
       { title: message.title, text: message.text, buttons: [{ caption: message.button, words: message.okWords }] },
@@ -235,6 +261,11 @@ class Page {
       this.timer = undefined;
     }
   }
+}
+
+// A letter key pressed alone.
+function plainKey(event: KeyboardEvent, code: string): boolean {
+  return event.code === code && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
 }
 
 async function start(): Promise<void> {
