@@ -61,17 +61,9 @@ block_read='^([0-9]列目 )?([0-9]+段目 )?.+ トグルボタン (not )?pressed
 # speech, must fit the board. Everything but the key's echo has a Japanese
 # word, but the block's state.
 on() {
-  local spoken='[^ -~]|^(not )?pressed$' deadline=$((SECONDS + 3))
   press_next "$1"
-  # Orca takes the removal of a block for its focused block being made anew
-  # and moves its own focus to the board's first block; a step onto that
-  # block later is not read. The player then asks where the focus is (Orca's
-  # "where am I"), which the transcript shows as its key.
-  until heard | grep -qE -- "$spoken"; do
-    [ $SECONDS -lt $deadline ] || { press_next KP_Enter; break; }
-    sleep 0.05
-  done
-  expect_re "$spoken"
+  # A step the reader took for the focus it already had is told nothing.
+  expect_re '[^ -~]|^(not )?pressed$' 3
   sr_understood "$1" 10 hear_page
 }
 hear_page() {

@@ -87,7 +87,13 @@ class Page {
       const block = button(`suu${index}`, "block");
       block.dataset.index = String(index);
       block.tabIndex = -1;
-      place(block, at);
+      // Each block in a cell of its own, which stays when the block leaves:
+      // a reader takes a block gone from the parent of the focused block for
+      // the focused block made anew, and moves its own focus to the first
+      // block, which a later step onto it then does not read.
+      const cell = document.createElement("div");
+      cell.className = "cell";
+      place(cell, at);
       font(block, blocks);
       block.addEventListener("click", (event) => this.pressBlock(index, event.detail === 0));
       block.addEventListener("keydown", (event) => this.boardKey(event, index));
@@ -95,7 +101,8 @@ class Page {
       // A step named the block with only the part of its place that
       // changed; any other arrival hears the whole place.
       block.addEventListener("blur", () => block.setAttribute("aria-label", this.state.blocks[index].name));
-      board.append(block);
+      cell.append(block);
+      board.append(cell);
       this.blocks.push(block);
     });
     // A right press picks as a left one does; a long press opens no menu.
@@ -164,8 +171,10 @@ class Page {
       window.setTimeout(() => this.render(), boxDelay);
       return;
     }
-    this.render(onBoard ? near : noBlock);
+    // The focus leaves the pair before it goes: a hidden focused block drops
+    // the focus to the page for a moment.
     next.focus();
+    this.render(onBoard ? near : noBlock);
   }
 
   private boardKey(event: KeyboardEvent, index: number): void {
