@@ -329,7 +329,8 @@ sr_take_heard() {
 }
 
 # Waits until Orca has been silent for 0.2 s (3 s at most), so that what a
-# step hears belongs to that step.
+# step hears belongs to that step. With "keep", what was heard stays to be
+# checked.
 sr_settle() {
   local last count quiet=0 deadline=$((SECONDS + 3))
   last=$(spoken_count)
@@ -338,7 +339,7 @@ sr_settle() {
     count=$(spoken_count)
     if [ "$count" -eq "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=$count; fi
   done
-  sr_take_heard
+  [ "${1:-}" = keep ] || sr_take_heard
 }
 
 # press KEY...: xdotool key names, sent one after another.

@@ -305,13 +305,21 @@ remove "$c1" "$r1" "$c2" "$r2"
 
 # Arrows quicker than the rest that come back to the block the reader was
 # told of last, as two arrows right after a removal do: the reader takes it
-# for the focus all along and would say nothing, so it is told again.
+# for the focus all along and would say nothing, so it is told again. Where
+# the reader kept up and read all three, there is nothing to tell again:
+# either way the last block heard is the one the focus rests on.
 read -r there back column row < <(board back) || sr_fail "no step from the focus and back"
 sr_settle
 sr_last_key="$there $back $there (80 ms apart)"
 echo "> $sr_last_key" >>"$transcript"
 xdotool key --clearmodifiers --delay 80 "$there" "$back" "$there"
-expect_re "^通知 $(place_re "$column" "$row") "
+resting_re="^(通知 )?($(place_re "$column" "$row")|$column列目|$row段目) "
+last_block_is_resting() {
+  heard | grep -E "^(通知 )?([0-9]列目|[0-9]+段目) " | tail -n 1 | grep -qE "$resting_re" || return 3
+}
+sr_understood "$sr_last_key" 5 last_block_is_resting
+sr_settle keep
+last_block_is_resting || sr_fail "after $sr_last_key the last block heard is not where the focus rests"
 heard | grep -v "$note_read" | board hear "$there" || sr_fail "the step there and back was misheard"
 
 # The hint's two places; undo; then no hint is known, and nothing is left
