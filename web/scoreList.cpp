@@ -135,6 +135,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_list_state() {
       .field("asksName", list.asksName())
       .field("entryRow", list.entrySlot ? *list.entrySlot % kRanksPerCategory : -1)
       .field("prompt", words::listPrompt(rank))
+      .field("nameBoxName", words::nameBoxName(rank))
       .field("nameBoxWords", words::nameBoxWords(reading))
       .field("backWords", words::backButtonWords(list.asksName(), reading))
       .field("clearWords", words::clearButtonWords())

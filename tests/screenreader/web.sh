@@ -152,10 +152,10 @@ press_next space
 expect "いい" 10
 expect "おめでとう" 10
 
-# The score list, its name box named by the prompt; a Japanese name typed
+# The score list, its name box named by the prompt in words; a Japanese name typed
 # and saved with Enter, told on the page as kept.
 press Return
-expect " 1番です。名前を入力して下さい。" 10
+expect "1番です 名前を入力して下さい" 10
 type_text はなこ
 press Return
 expect "名前 はなこ で記録しました" 10

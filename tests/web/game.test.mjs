@@ -371,8 +371,8 @@ describe("a game by the pointer and by the keyboard", { timeout: 60000 }, () => 
     await list.waitFor();
     const nameBox = list.getByRole("textbox");
     assert.equal(await page.evaluate(() => document.activeElement?.id), "Form3-Text1", "the name box has the focus");
-    const prompt = await page.textContent("#Form3-Label6");
-    assert.equal(await nameBox.getAttribute("aria-label"), prompt, "named by its prompt");
+    assert.equal(await page.textContent("#Form3-Label6"), " 1番です。名前を入力して下さい。");
+    assert.equal(await nameBox.getAttribute("aria-label"), "1番です 名前を入力して下さい", "named by its prompt in words");
     assert.equal(await page.textContent("#Form3-namae0"), "ここです！");
     await page.keyboard.type("はなこ");
     assert.equal(await page.textContent("#Form3-namae0"), "はなこ", "the row shows the name as it is typed");

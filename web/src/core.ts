@@ -118,6 +118,7 @@ export interface ListState {
   asksName: boolean;
   entryRow: number; // the row of this game's entry, -1 for none
   prompt: string;
+  nameBoxName: string;
   nameBoxWords: string;
   backWords: string;
   clearWords: string;

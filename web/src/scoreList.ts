@@ -120,8 +120,9 @@ export class ScoreListDialog {
     prompt.textContent = state.prompt;
     prompt.hidden = this.nameBox.hidden = !state.asksName;
     this.nameBox.value = "";
-    // Named by the prompt, so that the rank comes first; the whole list in words after.
-    this.nameBox.setAttribute("aria-label", state.prompt);
+    // Named by the prompt in words (its marks would be read by name), so that
+    // the rank comes first; the whole list in words after.
+    this.nameBox.setAttribute("aria-label", state.nameBoxName);
     this.nameBox.setAttribute("aria-description", state.nameBoxWords);
     get("Command1").setAttribute("aria-description", state.backWords);
     get("Command2").setAttribute("aria-description", state.clearWords);
