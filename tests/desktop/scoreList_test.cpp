@@ -71,6 +71,17 @@ struct Window {
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
   }
   QString recordPath() const { return dir.filePath(QStringLiteral("70518.rnk")); }
+  // A regular file where the program's directory should be, so that nothing
+  // can be created in it whoever runs the test; returns the per-user folder
+  // used instead (empty when the file could not be made).
+  QString unusableProgramDirectory() {
+    QFile blocker(dir.filePath(QStringLiteral("not-a-directory")));
+    if (!blocker.open(QIODevice::WriteOnly)) return {};
+    blocker.close();
+    const QString fallback = dir.filePath(QStringLiteral("user/data"));
+    mainWindow.setRecordDirectories(blocker.fileName(), fallback);
+    return fallback;
+  }
   QByteArray recordBytes() const {
     QFile f(recordPath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -471,11 +482,8 @@ class ScoreListTest : public QObject {
   // cleared in the class's file's stead unseen.
   void clearAtThePracticeLevelTellsWhichFile() {
     Window w;
-    QFile blocker(w.dir.filePath(QStringLiteral("not-a-directory")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString fallback = w.dir.filePath(QStringLiteral("user/data"));
-    w.mainWindow.setRecordDirectories(blocker.fileName(), fallback);
+    const QString fallback = w.unusableProgramDirectory();
+    QVERIFY(!fallback.isEmpty());
     w.item("kyu_0")->trigger();
     ScoreList* list = w.openList();
     QVERIFY(w.boxes.titled(QStringLiteral("結果一覧")).empty());
@@ -559,13 +567,8 @@ class ScoreListTest : public QObject {
 
   void unusableProgramDirectoryFallsBackAndSaysSo() {
     Window w;
-    // A regular file where the program's directory should be: nothing can be
-    // created in it, whoever runs the test.
-    QFile blocker(w.dir.filePath(QStringLiteral("not-a-directory")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString fallback = w.dir.filePath(QStringLiteral("user/data"));
-    w.mainWindow.setRecordDirectories(blocker.fileName(), fallback);
+    const QString fallback = w.unusableProgramDirectory();
+    QVERIFY(!fallback.isEmpty());
     ScoreListScript enter([](ScoreList* list) {
       QTest::keyClicks(list->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("Ann"));
       list->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
