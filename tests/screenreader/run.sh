@@ -102,6 +102,17 @@ remove() {
 
 place_re() { echo "$1列目 $2段目"; }
 
+# level_menu: opens the menu bar's スタート menu and steps right into the
+# level menu, which opens on its first item.
+level_menu() {
+  press_alt
+  expect "スタート."
+  press Down
+  expect "開始."
+  press Right
+  expect "練習."
+}
+
 # win: removes pair by pair, each removal telling how many are left, and presses Space on the last pair's second block, whose
 # removal opens the win's box ("おめでとう").
 win() {
@@ -155,12 +166,7 @@ chukyu_game() {
 }
 
 play_chukyu() {
-  press_alt
-  expect "スタート."
-  press Down
-  expect "開始."
-  press Right
-  expect "練習."
+  level_menu
   press Down Down
   expect "中級"
   press Return
@@ -572,12 +578,7 @@ sr_last_key="(Orca starts after the game, the switch off)"
 echo "> $sr_last_key" >>"$transcript"
 expect "Screen reader on" 30
 expect "スタート 初級 プッシュボタン" 10
-press_alt
-expect "スタート."
-press Down
-expect "開始."
-press Right
-expect "練習."
+level_menu
 press Down Down Down
 expect "上級"
 press Return
